@@ -58,6 +58,12 @@ def measure(tool, url, spki, work):
         "blocking ms": round(audits["total-blocking-time"]["numericValue"]),
         "interactive ms": round(audits["interactive"]["numericValue"]),
         "longest task ms": round(max((t["duration"] for t in tasks), default=0)),
+        # the score's other parts, to see which of them holds it back
+        **{f"{name} ms": round(audits[audit]["numericValue"]) for name, audit in
+           (("first paint", "first-contentful-paint"), ("largest paint", "largest-contentful-paint"),
+            ("speed index", "speed-index"))},
+        "layout shift": round(audits["cumulative-layout-shift"]["numericValue"], 3),
+        "tasks ms": [round(t["duration"]) for t in tasks],
         "transfer KB": round(audits["total-byte-weight"]["numericValue"] / 1000),
         "files": {f["url"].rsplit("/", 1)[-1] or "/": round(f.get("transferSize", 0) / 1000)
                   for f in files},
@@ -106,7 +112,9 @@ def main(args):
     print(f"\nbest of {runs} runs, Lighthouse's mobile profile ({LIGHTHOUSE}):")
     for folder, values in results.items():
         best = max(values, key=lambda v: v["performance"])
-        print(f"  {folder}: " + ", ".join(f"{k} {v}" for k, v in best.items() if k != "files"))
+        print(f"  {folder}: " + ", ".join(f"{k} {v}" for k, v in best.items()
+                                     if k not in ("files", "tasks ms")))
+        print(f"    tasks over 50 ms: {best['tasks ms']}")
         print("    " + ", ".join(f"{k} {v} KB" for k, v in best["files"].items()))
 
 

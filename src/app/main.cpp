@@ -35,7 +35,10 @@ int main(int argc, char *argv[])
     Form1 form;
     Trial trial(form, clock, random);
     trial.load();
-    showProgramIconAfterFirstFrame(form);
+    // A page's window has no frame to show an icon in, and the page brings its own: reading
+    // the icon there would only hold up a tablet's start.
+    if (hostWindowSystem() != WindowSystem::Browser)
+        showProgramIconAfterFirstFrame(form);
     form.show();
     joinPage(form);
     return app.exec();
