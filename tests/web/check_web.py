@@ -824,10 +824,13 @@ def rebuilds(driver, page, folder):
         shutil.copytree(copies["test"], os.path.join(root, "old"))
         rebuild(copies["test"], 3)
         new = half(copies["test"], ".js")
-        for name in (new, new + ".gz"):  # not uploaded yet; the old script stays
-            os.remove(os.path.join(copies["test"], name))
-        for name in (old, old + ".gz"):
-            shutil.copyfile(os.path.join(root, "old", name), os.path.join(copies["test"], name))
+        # Not uploaded yet, in any of its encodings; the old script stays.
+        for name in os.listdir(copies["test"]):
+            if name.startswith(new):
+                os.remove(os.path.join(copies["test"], name))
+        for name in os.listdir(os.path.join(root, "old")):
+            if name.startswith(old):
+                shutil.copyfile(os.path.join(root, "old", name), os.path.join(copies["test"], name))
         visit("test")
         outcome = driver.execute_async_script(NEW_WORKER)
         if not outcome.startswith("redundant") or visit("test") != 1:
