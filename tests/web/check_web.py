@@ -197,7 +197,12 @@ const proto = Object.getPrototypeOf(gl);
 window.frames_seen = [];
 window.clicks_seen = [];
 window.frame_starts = [];
-(function tick() { frame_starts.push(performance.now()); requestAnimationFrame(tick); })();
+// A frame's own time, which every callback in it is given: this one may run after the window's
+// own callback has drawn, and its clock would then read late by the drawing.
+(function tick(begun) {
+  frame_starts.push(begun === undefined ? performance.now() : begun);
+  requestAnimationFrame(tick);
+})();
 canvas.addEventListener('pointerup', e => clicks_seen.push(e.timeStamp), true);
 for (const name of ['drawArrays', 'drawElements']) {
   const draw = proto[name];
