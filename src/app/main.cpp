@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/random_source.h"
+#include "platform/start_steps.h"
 #include "trial/trial.h"
 #include "web/web.h"
 #include "window/form1.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -32,14 +34,22 @@ int main(int argc, char *argv[])
     ClockSeededRandom random;
     // The window lives until main returns: a handler suspended in a timed display when the
     // window closes must still find it there while it unwinds.
-    Form1 form;
-    Trial trial(form, clock, random);
-    trial.load();
-    // A page's window has no frame to show an icon in, and the page brings its own: reading
-    // the icon there would only hold up a tablet's start.
-    if (hostWindowSystem() != WindowSystem::Browser)
-        showProgramIconAfterFirstFrame(form);
-    form.show();
-    joinPage(form);
+    std::optional<Form1> form;
+    std::optional<Trial> trial;
+    // In a page, the window is built in one task and shown in the next, each after the browser
+    // has had its thread back: a slow tablet's page keeps answering while the program starts.
+    StartSteps::run({[&] {
+                         form.emplace();
+                         trial.emplace(*form, clock, random);
+                         trial->load();
+                     },
+                     [&] {
+                         // A page's window has no frame to show an icon in, and the page
+                         // brings its own: reading the icon there would only hold up the start.
+                         if (hostWindowSystem() != WindowSystem::Browser)
+                             showProgramIconAfterFirstFrame(*form);
+                         form->show();
+                         joinPage(*form);
+                     }});
     return app.exec();
 }
