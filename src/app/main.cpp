@@ -11,7 +11,9 @@
 #include "window/form1.h"
 #include "window/program_icon.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +38,20 @@ int main(int argc, char *argv[])
     // window closes must still find it there while it unwinds.
     std::optional<Form1> form;
     std::optional<Trial> trial;
-    // In a page, the window is built in one task and shown in the next, each after the browser
-    // has had its thread back: a slow tablet's page keeps answering while the program starts.
+    // In a page, the window is built, polished (every control's style and size settled) and
+    // shown in three tasks, each after the browser has had its thread back: a slow tablet's
+    // page keeps answering while the program starts.
     StartSteps::run({[&] {
                          form.emplace();
                          trial.emplace(*form, clock, random);
                          trial->load();
+                     },
+                     [&] {
+                         form->ensurePolished();
+                         // The face's engine made and its shaping run ahead: the first paint,
+                         // which draws these words, is that much shorter.
+                         for (const auto *button : form->findChildren<QAbstractButton *>())
+                             QFontMetrics(button->font()).horizontalAdvance(button->text());
                      },
                      [&] {
                          // A page's window has no frame to show an icon in, and the page

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <emscripten/bind.h>
@@ -207,9 +208,15 @@ Bridge::Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas) : 
     style.set("pointerEvents", std::string("none"));
     style.set("overflow", std::string("hidden"));
 
+    // The window's objects in the order its interface gives them (its child widgets, as they
+    // were added), found in one pass: asking the interface for each by its index walks all of
+    // them every time, a hundred times over.
     QList<QAccessibleInterface *> children;
-    for (int i = 0; i < top->childCount(); ++i)
-        children.append(top->child(i));
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child);
+            iface && !child->isWindow())
+            children.append(iface);
+    }
     const std::vector<qsizetype> parents = parentsOnPage(children);
     // A frame may come after the buttons that stand in it: each element is made when first
     // needed, and added in the window's order.
@@ -235,7 +242,9 @@ Bridge::Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas) : 
         parent.call<void>("appendChild", element(i));
     }
     canvas["parentNode"].call<void>("appendChild", root_);
-    sync();
+    // Their names and states follow in a task of their own: on a slow tablet, making the
+    // elements and reading every object's text in one go held the page up.
+    QTimer::singleShot(0, this, [this] { sync(); });
     window.installEventFilter(this);
 }
 
