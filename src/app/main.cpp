@@ -38,9 +38,9 @@ int main(int argc, char *argv[])
     // window closes must still find it there while it unwinds.
     std::optional<Form1> form;
     std::optional<Trial> trial;
-    // In a page, the window is built, polished (every control's style and size settled) and
-    // shown in three tasks, each after the browser has had its thread back: a slow tablet's
-    // page keeps answering while the program starts.
+    // In a page, the window is built, polished (every control's style and size settled), shown
+    // and painted in tasks of their own, each after the browser has had its thread back: a slow
+    // tablet's page keeps answering while the program starts.
     StartSteps::run({[&] {
                          form.emplace();
                          trial.emplace(*form, clock, random);
@@ -58,8 +58,12 @@ int main(int argc, char *argv[])
                          // brings its own: reading the icon there would only hold up the start.
                          if (hostWindowSystem() != WindowSystem::Browser)
                              showProgramIconAfterFirstFrame(*form);
+                         // Shown without painting: the first paint follows in a frame of its
+                         // own, not in the task that shows the window.
+                         form->setUpdatesEnabled(false);
                          form->show();
                          joinPage(*form);
-                     }});
+                     },
+                     [&] { form->setUpdatesEnabled(true); }});
     return app.exec();
 }
