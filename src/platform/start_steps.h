@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "display.h"
+
 #include <functional>
 #include <vector>
 
@@ -20,11 +22,7 @@ public:
     // The one this platform wants.
     static constexpr Mode platformMode()
     {
-#if defined(__EMSCRIPTEN__)
-        return Mode::Tasks;
-#else
-        return Mode::AtOnce;
-#endif
+        return hostWindowSystem() == WindowSystem::Browser ? Mode::Tasks : Mode::AtOnce;
     }
 
     static void run(std::vector<std::function<void()>> steps, Mode mode = platformMode());
