@@ -20,6 +20,10 @@ Cell::Cell(QWidget &window, int index) : QWidget(&window), index_(index)
     setObjectName(QStringLiteral("Picture1_%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(design::pixels(design::cell(index)));
+    // Nor does Qt paint it: a paint event apiece for a hundred widgets that draw nothing was much
+    // of the window's first frame on a slow tablet. A change of colour repaints its place in the
+    // window instead.
+    setUpdatesEnabled(false);
 }
 
 QRect Cell::area() const
@@ -97,6 +101,7 @@ void CellField::paintFirst(std::int16_t count, QRgb colour)
         if (current == colour)
             continue;
         current = colour;
-        cells_[static_cast<std::size_t>(i)]->update();
+        const Cell *cell = cells_[static_cast<std::size_t>(i)];
+        cell->parentWidget()->update(cell->geometry());
     }
 }
