@@ -9,15 +9,19 @@
 #include "trial/trial.h"
 #include "web/web.h"
 #include "window/form1.h"
+#include "window/paint_ahead.h"
 #include "window/program_icon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
@@ -38,31 +42,38 @@ int main(int argc, char *argv[])
     // window closes must still find it there while it unwinds.
     std::optional<Form1> form;
     std::optional<Trial> trial;
-    // In a page, the window is built, polished (every control's style and size settled), shown
-    // and painted in tasks of their own, each after the browser has had its thread back: a slow
-    // tablet's page keeps answering while the program starts.
-    StartSteps::run({[&] {
-                         form.emplace();
+    // In a page, the window is built, polished (every control's style and size settled), shown,
+    // its controls drawn once ahead, and the window painted, in tasks of their own, each after
+    // the browser has had its thread back: a slow tablet's page keeps answering while the
+    // program starts.
+    StartSteps::run({[&] { form.emplace(); },
+                     [&] {
                          trial.emplace(*form, clock, random);
                          trial->load();
                      },
+                     [&] { form->ensurePolished(); },
                      [&] {
-                         form->ensurePolished();
-                         // The face's engine made and its shaping run ahead: the first paint,
-                         // which draws these words, is that much shorter.
+                         // The face's engine made and its shaping run ahead: the first paint, which
+                         // draws these words, is that much shorter.
                          for (const auto *button : form->findChildren<QAbstractButton *>())
                              QFontMetrics(button->font()).horizontalAdvance(button->text());
                      },
                      [&] {
-                         // A page's window has no frame to show an icon in, and the page
-                         // brings its own: reading the icon there would only hold up the start.
+                         // A page's window has no frame to show an icon in, and the page brings its
+                         // own: reading the icon there would only hold up the start.
                          if (hostWindowSystem() != WindowSystem::Browser)
                              showProgramIconAfterFirstFrame(*form);
-                         // Shown without painting: the first paint follows in a frame of its
-                         // own, not in the task that shows the window.
+                         // Shown without painting: the first paint follows in a frame of its own,
+                         // not in the task that shows the window.
                          form->setUpdatesEnabled(false);
                          form->show();
+                     },
+                     [&] {
                          joinPage(*form);
+                         std::vector<std::function<void()>> ahead;
+                         for (QWidget *control : oneOfEachKind(*form))
+                             ahead.emplace_back([control] { paintOffScreen(*control); });
+                         StartSteps::run(std::move(ahead));
                      },
                      [&] { form->setUpdatesEnabled(true); }});
     return app.exec();

@@ -6,21 +6,35 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cstddef>
-#include <memory>
+#include <deque>
+#include <iterator>
 #include <utility>
 
 namespace {
 
+// The steps still to come, in their order; a chain of tasks runs them while there are any.
+std::deque<std::function<void()>> &pending()
+{
+    static std::deque<std::function<void()>> steps;
+    return steps;
+}
+
+bool chainRuns = false;
+
 // A zero timer is a task of the browser's own: whatever the page has to do meanwhile (a tap, a
 // frame) comes in between.
-void runFrom(std::shared_ptr<std::vector<std::function<void()>>> steps, std::size_t next)
+void runNext()
 {
-    if (next == steps->size())
+    if (pending().empty()) {
+        chainRuns = false;
         return;
-    QTimer::singleShot(0, QCoreApplication::instance(), [steps, next] {
-        (*steps)[next]();
-        runFrom(steps, next + 1);
+    }
+    chainRuns = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        const std::function<void()> step = std::move(pending().front());
+        pending().pop_front();
+        step();
+        runNext();
     });
 }
 
@@ -33,5 +47,9 @@ void StartSteps::run(std::vector<std::function<void()>> steps, Mode mode)
             step();
         return;
     }
-    runFrom(std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0);
+    // Ahead of those still to come: steps that a step runs follow it, as they would at once.
+    pending().insert(pending().begin(), std::make_move_iterator(steps.begin()),
+                     std::make_move_iterator(steps.end()));
+    if (!chainRuns)
+        runNext();
 }

@@ -25,5 +25,7 @@ public:
         return hostWindowSystem() == WindowSystem::Browser ? Mode::Tasks : Mode::AtOnce;
     }
 
+    // A step may run steps of its own, which come right after it: a step that makes a window
+    // can so add a step for each of the window's controls.
     static void run(std::vector<std::function<void()>> steps, Mode mode = platformMode());
 };

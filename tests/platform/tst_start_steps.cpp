@@ -15,17 +15,18 @@ class StartStepsTest : public QObject
     Q_OBJECT
 
 private slots:
-    // Every step runs once, in order. Run as tasks, none runs before the event loop does, and
-    // work that a step queues comes before the next step: the page answers between two steps.
+    // Every step runs once, in order, and the steps that a step runs come right after it. Run
+    // as tasks, none runs before the event loop does, and work that a step queues comes before
+    // the next step: the page answers between two steps.
     void stepsInOrder_data()
     {
         QTest::addColumn<StartSteps::Mode>("mode");
         QTest::addColumn<int>("ranBeforeReturn");
         QTest::addColumn<std::vector<QString>>("order");
-        QTest::newRow("at once") << StartSteps::Mode::AtOnce << 2
-                                 << std::vector<QString>{"first", "second", "queued"};
+        QTest::newRow("at once") << StartSteps::Mode::AtOnce << 3
+                                 << std::vector<QString>{"first", "inner", "second", "queued"};
         QTest::newRow("tasks") << StartSteps::Mode::Tasks << 0
-                               << std::vector<QString>{"first", "queued", "second"};
+                               << std::vector<QString>{"first", "queued", "inner", "second"};
     }
     void stepsInOrder()
     {
@@ -36,6 +37,7 @@ private slots:
         StartSteps::run({[&] {
                              log.push_back("first");
                              QTimer::singleShot(0, [&] { log.push_back("queued"); });
+                             StartSteps::run({[&] { log.push_back("inner"); }}, mode);
                          },
                          [&] { log.push_back("second"); }},
                         mode);
