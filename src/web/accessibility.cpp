@@ -5,6 +5,7 @@
 
 #include "page.h"
 #include "platform/after_first_paint.h"
+#include "platform/start_steps.h"
 #include "typing.h"
 
 #include <QAccessible>
@@ -17,13 +18,15 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -94,44 +97,6 @@ const Kind &kindOf(QAccessible::Role role)
     return other;
 }
 
-class Bridge final : public QObject
-{
-public:
-    // The bridge for the window, or none where the window has no accessible objects or no canvas.
-    static Bridge *make(QWidget &window);
-    void act(std::size_t index, const val &event);
-    void focus(std::size_t index);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas);
-    val create(QAccessibleInterface *iface);
-    void sync();
-
-    val root_ = val::null();
-    std::vector<Node> nodes_;
-};
-
-QPointer<Bridge> bridge;
-
-// The page's events on the bridge's elements all reach the program through this one binding.
-void listen(val &element, const char *event)
-{
-    element.call<void>("addEventListener", std::string(event),
-                       val::module_property("punktblickAccessible"));
-}
-
-Bridge *Bridge::make(QWidget &window)
-{
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
-    const val canvas = page::canvas();
-    if (!top || !canvas.instanceof (val::global("HTMLElement")))
-        return nullptr;
-    return new Bridge(window, top, canvas);
-}
-
 // Each object's parent on the page, by the index of the window's children: the window's own
 // objects stand in the root, a level button in the frame it stands in (the buttons are the
 // window's children, not the frame's), a cell in its row of the table.
@@ -193,6 +158,53 @@ private:
     std::map<int, val> rows_;
 };
 
+class Bridge final : public QObject
+{
+public:
+    // The bridge for the window, or none where the window has no accessible objects or no canvas.
+    static Bridge *make(QWidget &window);
+    void act(std::size_t index, const val &event);
+    void focus(std::size_t index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas);
+    val create(QAccessibleInterface *iface);
+    val &element(qsizetype index);
+    void place(qsizetype from, qsizetype to);
+    void sync();
+
+    val root_ = val::null();
+    std::vector<Node> nodes_;
+    // The window's accessible objects, where each stands on the page, and the elements made for
+    // them so far, by their index.
+    QList<QAccessibleInterface *> children_;
+    std::vector<qsizetype> parents_;
+    std::map<qsizetype, val> elements_;
+    std::optional<CellTable> table_;
+    QRect frame_;
+};
+
+QPointer<Bridge> bridge;
+
+// The page's events on the bridge's elements all reach the program through this one binding.
+void listen(val &element, const char *event)
+{
+    element.call<void>("addEventListener", std::string(event),
+                       val::module_property("punktblickAccessible"));
+}
+
+Bridge *Bridge::make(QWidget &window)
+{
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+    const val canvas = page::canvas();
+    if (!top || !canvas.instanceof (val::global("HTMLElement")))
+        return nullptr;
+    return new Bridge(window, top, canvas);
+}
+
 Bridge::Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas) : QObject(&window)
 {
     // Over the canvas, the window's size, seen by nobody and in the way of no pointer: taps and
@@ -200,8 +212,8 @@ Bridge::Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas) : 
     // where the window draws it.
     root_ = page::create("div", {{"id", "punktblick-accessible"}, {"role", "group"}});
     root_.call<void>("setAttribute", std::string("aria-label"), utf8(top->text(QAccessible::Name)));
-    const QRect frame = top->rect();
-    page::placeOver(root_, frame, frame.topLeft(),
+    frame_ = top->rect();
+    page::placeOver(root_, frame_, frame_.topLeft(),
                     QPoint(canvas["offsetLeft"].as<int>(), canvas["offsetTop"].as<int>()));
     val style = root_["style"];
     style.set("opacity", std::string("0"));
@@ -211,41 +223,64 @@ Bridge::Bridge(QWidget &window, QAccessibleInterface *top, const val &canvas) : 
     // The window's objects in the order its interface gives them (its child widgets, as they
     // were added), found in one pass: asking the interface for each by its index walks all of
     // them every time, a hundred times over.
-    QList<QAccessibleInterface *> children;
     for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child);
             iface && !child->isWindow())
-            children.append(iface);
+            children_.append(iface);
     }
-    const std::vector<qsizetype> parents = parentsOnPage(children);
-    // A frame may come after the buttons that stand in it: each element is made when first
-    // needed, and added in the window's order.
-    std::map<qsizetype, val> elements;
-    auto element = [&](qsizetype i) -> val & {
-        auto made = elements.find(i);
-        if (made == elements.end())
-            made = elements.emplace(i, create(children[i])).first;
-        return made->second;
-    };
-    CellTable table(children, root_, frame.topLeft());
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        const QRect rect = children[i]->rect();
-        auto [parent, origin] = std::pair(root_, frame.topLeft());
-        if (parents[i] == InRow) {
-            std::tie(parent, origin) = table.rowOf(rect);
-        } else if (parents[i] != InRoot) {
-            parent = element(parents[i]);
-            origin = children[parents[i]]->rect().topLeft();
+    parents_ = parentsOnPage(children_);
+    table_.emplace(children_, root_, frame_.topLeft());
+    // On a slow tablet, making all the elements and reading every object's text in one go held
+    // the page up: the elements come a few dozen at a time, their names and states after them,
+    // each in a task of its own. The page keeps them to itself until they are all there.
+    constexpr qsizetype Batch = 25;
+    QPointer<Bridge> self(this);
+    std::vector<std::function<void()>> steps;
+    for (qsizetype from = 0; from < children_.size(); from += Batch) {
+        steps.emplace_back([self, from, to = std::min(from + Batch, children_.size())] {
+            if (self)
+                self->place(from, to);
+        });
+    }
+    // The window outlives the bridge, its child.
+    steps.emplace_back([self, canvas, &window] {
+        if (!self)
+            return;
+        canvas["parentNode"].call<void>("appendChild", self->root_);
+        window.installEventFilter(self);
+    });
+    steps.emplace_back([self] {
+        if (self)
+            self->sync();
+    });
+    StartSteps::run(std::move(steps));
+}
+
+// A frame may come after the buttons that stand in it: each element is made when first needed,
+// and added in the window's order.
+val &Bridge::element(qsizetype index)
+{
+    auto made = elements_.find(index);
+    if (made == elements_.end())
+        made = elements_.emplace(index, create(children_[index])).first;
+    return made->second;
+}
+
+void Bridge::place(qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const QRect rect = children_[i]->rect();
+        auto [parent, origin] = std::pair(root_, frame_.topLeft());
+        if (parents_[i] == InRow) {
+            std::tie(parent, origin) = table_->rowOf(rect);
+        } else if (parents_[i] != InRoot) {
+            parent = element(parents_[i]);
+            origin = children_[parents_[i]]->rect().topLeft();
             parent.call<void>("setAttribute", std::string("role"), std::string("radiogroup"));
         }
         page::placeOver(element(i), rect, origin);
         parent.call<void>("appendChild", element(i));
     }
-    canvas["parentNode"].call<void>("appendChild", root_);
-    // Their names and states follow in a task of their own: on a slow tablet, making the
-    // elements and reading every object's text in one go held the page up.
-    QTimer::singleShot(0, this, [this] { sync(); });
-    window.installEventFilter(this);
 }
 
 val Bridge::create(QAccessibleInterface *iface)
