@@ -12,8 +12,10 @@
 # browser's own frame times: a display's screen time runs from the start of the one to the start
 # of the other.
 # Usage: bench/web.py [BUILD-WEB-DIR] [--beside OTHER-BUILD-WEB-DIR] [--runs N] [--cpu N]
+#                     [--line MBIT]
 #   (default build-web, 5 runs); --beside times another build's start in turn with this one's;
-#   --cpu 4 slows the page's CPU four times, as Lighthouse's mobile profile does
+#   --cpu 4 slows the page's CPU four times, as Lighthouse's mobile profile does; --line 16
+#   gives the browser a school's line of 16 Mbit/s instead of this machine's own loopback
 import os
 import sys
 import tempfile
@@ -24,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import check_web as web  # noqa: E402
 
 CPU = 1  # how many times slower the page's CPU runs (--cpu)
+LINE = None  # the line's speed in Mbit/s (--line), or the loopback's own
 
 
 def browser(work):
@@ -35,6 +38,11 @@ def browser(work):
 def slow(driver):
     if CPU != 1:
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": CPU})
+    if LINE:
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 20, "downloadThroughput": LINE * 1e6 / 8,
+            "uploadThroughput": LINE * 1e6 / 8})
 
 
 def renderer_cpu(driver, seconds):
@@ -105,13 +113,15 @@ def visits(driver, page, url, folder, times):
 
 
 def main():
-    global CPU
+    global CPU, LINE
     args = sys.argv[1:]
     CPU = float(args[args.index("--cpu") + 1]) if "--cpu" in args else 1
+    LINE = float(args[args.index("--line") + 1]) if "--line" in args else None
     runs = int(args[args.index("--runs") + 1]) if "--runs" in args else 5
     beside = args[args.index("--beside") + 1] if "--beside" in args else None
     folder = next((a for i, a in enumerate(args) if not a.startswith("--") and
-                   (i == 0 or args[i - 1] not in ("--runs", "--beside", "--cpu"))), "build-web")
+                   (i == 0 or args[i - 1] not in ("--runs", "--beside", "--cpu", "--line"))),
+                  "build-web")
     httpd = web.serve(folder)
     url = f"http://127.0.0.1:{httpd.server_address[1]}/"
     kinds = ("first visit", "second visit", "later visits", "new tab")
