@@ -5,12 +5,12 @@
 # The web build in headless Chromium: time from asking for the page to the window's first draw,
 # on a first visit, the visit after it, two later ones and one in a new tab, the browser's CPU
 # while the page waits for input and while a display runs, and how late each timed display lasts
-# on the screen, read from inside the page: every WebGL draw is followed by a read of the first
-# cell's pixel, and every animation frame's start is noted (the time the browser gives the frame,
-# not the moment the noting callback runs, which may come after the window's own has drawn), so the
-# frame that first shows the cells lit and the one that first shows them dark are known by the
-# browser's own frame times: a display's screen time runs from the start of the one to the start
-# of the other.
+# on the screen, read from inside the page: every draw of the window is followed by a read of the
+# first cell's pixel, and every animation frame's start is noted (the time the browser gives the
+# frame, not the moment the noting callback runs, which may come after the window's own has
+# drawn), so the frame that first shows the cells lit and the one that first shows them dark are
+# known by the browser's own frame times: a display's screen time runs from the start of the one
+# to the start of the other.
 # Usage: bench/web.py [BUILD-WEB-DIR] [--beside OTHER-BUILD-WEB-DIR] [--runs N] [--cpu N]
 #                     [--line MBIT]
 #   (default build-web, 5 runs); --beside times another build's start in turn with this one's;

@@ -192,8 +192,6 @@ GREEN, BLACK = "srgb(0,192,0)", "srgb(0,0,0)"
 # Screenshots from outside come late by their own duration; these do not.
 WATCH = """
 const canvas = document.getElementById('qtcanvas');
-const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
-const proto = Object.getPrototypeOf(gl);
 window.frames_seen = [];
 window.clicks_seen = [];
 window.frame_starts = [];
@@ -204,17 +202,30 @@ window.frame_starts = [];
   requestAnimationFrame(tick);
 })();
 canvas.addEventListener('pointerup', e => clicks_seen.push(e.timeStamp), true);
-for (const name of ['drawArrays', 'drawElements']) {
-  const draw = proto[name];
-  proto[name] = function (...args) {
-    draw.apply(this, args);
-    const scale = canvas.width / 582;  // canvas pixels to one of the window's own
-    const x = Math.round(80 * scale);
-    const y = canvas.height - 1 - Math.round(56 * scale);
-    const px = new Uint8Array(4);
-    this.readPixels(x, y, 1, 1, this.RGBA, this.UNSIGNED_BYTE, px);
-    frames_seen.push([performance.now(), px[1] === 192 && px[0] === 0]);
-  };
+// The first cell's place in canvas pixels, from the top, at the canvas's size now. The window is
+// put into a two-dimensional canvas; builds before that drew it with WebGL, and benchmarks
+// compare with them.
+const cell = () => [80, 56].map((v) => Math.round(v * canvas.width / 582));
+for (const [proto, names, lit] of [
+    [CanvasRenderingContext2D.prototype, ['putImageData'], (context) => {
+      const px = context.getImageData(...cell(), 1, 1).data;
+      return px[1] === 192 && px[0] === 0;
+    }],
+    ...[self.WebGLRenderingContext, self.WebGL2RenderingContext].filter(Boolean).map((gl) =>
+      [gl.prototype, ['drawArrays', 'drawElements'], (context) => {
+        const [x, y] = cell(), px = new Uint8Array(4);
+        context.readPixels(x, canvas.height - 1 - y, 1, 1, context.RGBA, context.UNSIGNED_BYTE,
+                           px);
+        return px[1] === 192 && px[0] === 0;
+      }])]) {
+  for (const name of names) {
+    const draw = proto[name];
+    proto[name] = function (...args) {
+      draw.apply(this, args);
+      if (this.canvas === canvas)
+        frames_seen.push([performance.now(), lit(this)]);
+    };
+  }
 }
 """
 
@@ -303,7 +314,7 @@ def ok_crop(page):
 
 # Installed before the page's own scripts: where the canvas stood once the page was parsed, how
 # far anything on the page moved since (the browser's layout-shift score), when the window was
-# first drawn, in ms from asking for the page, and which WebGL contexts were asked for.
+# first drawn, in ms from asking for the page, and which contexts were asked for.
 LAYOUT = """
 window.punktblick_layout = {shift: 0, parsed: null, drawn: null, resized: false, moved: [],
                             contexts: []};
@@ -315,10 +326,13 @@ HTMLCanvasElement.prototype.getContext = function (type, attributes) {
   if (this.id === 'qtcanvas') punktblick_layout.contexts.push([type, attributes || {}]);
   return getContext.apply(this, arguments);
 };
-for (const gl of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
-  for (const name of gl ? ['drawArrays', 'drawElements'] : []) {
-    const draw = gl.prototype[name];
-    gl.prototype[name] = function (...args) {
+// The program's draws: into a two-dimensional canvas, or with WebGL in builds before that.
+for (const [kind, names] of [[self.CanvasRenderingContext2D, ['putImageData']],
+                             [self.WebGLRenderingContext, ['drawArrays', 'drawElements']],
+                             [self.WebGL2RenderingContext, ['drawArrays', 'drawElements']]]) {
+  for (const name of kind ? names : []) {
+    const draw = kind.prototype[name];
+    kind.prototype[name] = function (...args) {
       if (punktblick_layout.drawn === null) {
         punktblick_layout.drawn = performance.now();
         punktblick_drawn();
@@ -392,10 +406,8 @@ def open_window(driver, page, url):
 
 
 WINDOW = "srgb(255,224,192)"
-# What WebGL itself reads of a context's attributes; Emscripten adds its own.
-WEBGL_ATTRIBUTES = {"alpha", "depth", "stencil", "antialias", "premultipliedAlpha",
-                    "preserveDrawingBuffer", "powerPreference", "failIfMajorPerformanceCaveat",
-                    "desynchronized", "xrCompatible"}
+# What a canvas itself reads of a context's attributes.
+CONTEXT_ATTRIBUTES = {"alpha", "desynchronized", "colorSpace", "willReadFrequently"}
 
 
 def verdict_in_label(page, colour):
@@ -602,12 +614,19 @@ def right_trial(page, ratio):
     whole_window(page, ratio, "after Stop")
 
 
-# Takes the window's WebGL context away (true) or gives it back (false), as a browser does when a
-# tablet sleeps or its GPU restarts; whether it is lost then.
-LOSE = """const gl = document.getElementById('qtcanvas').getContext('webgl');
-window.punktblick_lose = window.punktblick_lose || gl.getExtension('WEBGL_lose_context');
-if (arguments[0]) punktblick_lose.loseContext(); else punktblick_lose.restoreContext();
-return gl.isContextLost();"""
+# Takes the window's canvas away (true) or gives it back (false), as a browser does when a tablet
+# sleeps or its graphics process restarts: the canvas loses its pixels, and comes back empty.
+# Whether it shows nothing of the window then. (No script can make a browser lose a
+# two-dimensional canvas: the test does what the browser would.)
+LOSE = """const canvas = document.getElementById('qtcanvas');
+const context = canvas.getContext('2d');
+canvas.dispatchEvent(new Event(arguments[0] ? 'contextlost' : 'contextrestored'));
+if (arguments[0]) {
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+}
+const pixel = context.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+return pixel[0] + pixel[1] + pixel[2] === 0;"""
 
 
 def context_lost(page):
@@ -619,7 +638,7 @@ def context_lost(page):
     took = []
     for when in ("with cells lit", "with a verdict shown"):
         if not page.js(LOSE, True):
-            fail(f"{when}: the context was not lost")
+            fail(f"{when}: the canvas was not emptied")
         back = time.monotonic()
         page.js(LOSE, False)
         took.append(wait_until(f"{when}: the window not drawn again after its context came back",
@@ -1081,10 +1100,10 @@ def run(driver, page, url, folder, work):
     say(f"window 582x423 at +{page.left}+{page.top}, cells in their places and colours")
     # The page makes the program's context before the program asks; the program then gets that
     # one, whatever it asks for, so it must ask for what the page made.
-    asked = [[kind, {k: v for k, v in attributes.items() if k in WEBGL_ATTRIBUTES}]
+    asked = [[kind, {k: v for k, v in attributes.items() if k in CONTEXT_ATTRIBUTES}]
              for kind, attributes in driver.execute_script("return punktblick_layout.contexts")]
     if len(asked) != 2 or asked[0] != asked[1]:
-        fail(f"the page made a WebGL context other than the program asked for: {asked}")
+        fail(f"the page made a context other than the program asked for: {asked}")
 
     accessibility(driver, page)
     exercise(page, work)
