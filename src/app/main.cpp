@@ -34,7 +34,6 @@ int main(int argc, char *argv[])
     prepareForPage();
     QApplication app(argc, argv);
     nameProgram();
-    addBundledFonts();
 
     SteadyClock clock;
     ClockSeededRandom random;
@@ -42,11 +41,12 @@ int main(int argc, char *argv[])
     // window closes must still find it there while it unwinds.
     std::optional<Form1> form;
     std::optional<Trial> trial;
-    // In a page, the window is built, polished (every control's style and size settled), shown,
-    // its controls drawn once ahead, and the window painted, in tasks of their own, each after
-    // the browser has had its thread back: a slow tablet's page keeps answering while the
-    // program starts.
-    StartSteps::run({[&] { form.emplace(); },
+    // In a page, the bundled face is read, the window built, polished (every control's style and
+    // size settled), shown, its controls drawn once ahead, and the window painted, in tasks of
+    // their own, each after the browser has had its thread back: a slow tablet's page keeps
+    // answering while the program starts. The face has a task of its own because the
+    // application object's is the longest of the start.
+    StartSteps::run({[] { addBundledFonts(); }, [&] { form.emplace(); },
                      [&] {
                          trial.emplace(*form, clock, random);
                          trial->load();
