@@ -1043,13 +1043,13 @@ def exercise(page, work):
         fail(f"level 4 went dark {dark:.3f} s after the click")
     say(f"level 4: dark {dark:.3f} s after the click, by the page's clock")
 
-    # Level 2, and one second in, level 4 and Start again: the inner display ends after its
-    # second, the outer one at its own four.
+    # Level 2, and right after it, level 4 and Start again: the inner display ends after its
+    # second, the outer one at its own four. OK must be pressed within those four seconds, so
+    # nothing waits in between: a slow machine's driver needs the time.
     page.click(*LEVEL[2])
     page.click(*START)
     outer = time.monotonic()
     first_count = lit_count(page)
-    time.sleep(max(0.0, outer + 1 - time.monotonic()))
     page.click(*LEVEL[4])
     page.click(*START)
     page.click(*AWAY, move_only=True)
