@@ -4,9 +4,10 @@
 #
 # Lighthouse's mobile profile (simulated slow 4G, a CPU four times slower) on the web folder as a
 # school serves it: behind Debian's nginx with the README's block and its Brotli copies, over
-# HTTPS on 127.0.0.1. Prints, per run and the best of them, the performance score, total
-# blocking time, time to interactive, the longest main-thread task and the whole transfer, and
-# the bytes of each file fetched. Figures vary from run to run: this is for comparing, not a test.
+# HTTPS on 127.0.0.1, Chromium drawing as it chooses (here, in software). Prints, per run and the
+# best of them, the performance score, total blocking time, time to interactive, the longest
+# main-thread task and the whole transfer, and the bytes of each file fetched. Figures vary from
+# run to run: this is for comparing, not a test.
 # Usage: bench/lighthouse.py [BUILD-WEB-DIR] [--runs N] [--beside OTHER-BUILD-WEB-DIR]
 #   (default build-web, 2 runs); --beside measures another folder in turn with this one
 # Lighthouse comes from npm, at the version pinned here, into the kits' cache folder.
@@ -40,10 +41,15 @@ def lighthouse():
 
 def measure(tool, url, spki, work):
     out = os.path.join(work, "report.json")
+    # Chromium draws as it chooses, as under Lighthouse's own defaults: on a machine without a
+    # graphics card, in software, as a tablet whose card it refuses does. Forcing its card's path
+    # onto SwiftShader (as the web tests do, to draw as a card would) puts an emulated card's work
+    # on the page's two cores, and the page's thread waits for it in tasks of half a second and
+    # more (tearing down a compositor, for one): a cost that no device with a card has.
     flags = " ".join(["--headless=new", "--no-sandbox", "--no-first-run",
                       "--disable-background-networking", "--disable-component-update",
-                      "--disable-sync", "--disable-quic", "--use-angle=swiftshader",
-                      "--enable-unsafe-swiftshader", f"--ignore-certificate-errors-spki-list={spki}",
+                      "--disable-sync", "--disable-quic",
+                      f"--ignore-certificate-errors-spki-list={spki}",
                       f"--user-data-dir={tempfile.mkdtemp(dir=work)}"])
     subprocess.run([tool, url, "--quiet", "--output=json", f"--output-path={out}",
                     "--only-categories=performance", f"--chrome-flags={flags}"],
