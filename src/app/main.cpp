@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     // their own, each after the browser has had its thread back: a slow tablet's page keeps
     // answering while the program starts. The face has a task of its own because the
     // application object's is the longest of the start.
-    StartSteps::run({[] { addBundledFonts(); }, [&] { form.emplace(); },
+    StartSteps::run({addBundledFonts, [&] { form.emplace(); },
                      [&] {
                          trial.emplace(*form, clock, random);
                          trial->load();
