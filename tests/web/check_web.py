@@ -103,7 +103,8 @@ def serve(folder):
 def browser(profile, *flags):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
-    # WebGL in software; no calls home, which this machine's closed network would refuse.
+    # The graphics card's path, on SwiftShader: the canvas drawn as on a device with a card. No
+    # calls home, which this machine's closed network would refuse.
     for flag in ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
                  "--enable-unsafe-swiftshader", "--force-device-scale-factor=1",
                  "--window-size=1024,768", "--no-first-run", "--disable-background-networking",
