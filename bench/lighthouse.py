@@ -69,6 +69,10 @@ def measure(tool, url, spki, work):
            (("first paint", "first-contentful-paint"), ("largest paint", "largest-contentful-paint"),
             ("speed index", "speed-index"))},
         "layout shift": round(audits["cumulative-layout-shift"]["numericValue"], 3),
+        # Lighthouse's own reading of this machine's speed during the run, higher is faster.
+        # Below 1000 Lighthouse warns that the machine is slower than its slowdown of four
+        # assumes, which lowers the score: such a run says little on its own.
+        "machine index": round(report["environment"]["benchmarkIndex"]),
         "tasks ms": [round(t["duration"]) for t in tasks],
         "transfer KB": round(audits["total-byte-weight"]["numericValue"] / 1000),
         "files": {f["url"].rsplit("/", 1)[-1] or "/": round(f.get("transferSize", 0) / 1000)
