@@ -7,8 +7,9 @@
 // server under xvfb-run for real figures). Prints a table and writes the same figures as JSON.
 
 #include "paint_watch.h"
-#include "platform/clock.h"
+#include "platform/nested_wait.h"
 #include "platform/random_source.h"
+#include "platform/steady_clock.h"
 #include "trial/trial.h"
 #include "window/design.h"
 #include "window/form1.h"
@@ -148,7 +149,9 @@ int main(int argc, char *argv[])
     SteadyClock clock;
     ClockSeededRandom random;
     Form1 form;
-    Trial trial(form, clock, random);
+    NestedWait wait(clock);
+    Trial trial(form, random, wait);
+    form.deliverEventsTo(trial);
     trial.load();
     std::vector<Paint> paints;
     app.watch(&form, [&] {

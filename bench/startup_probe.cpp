@@ -8,8 +8,9 @@
 #include "paint_watch.h"
 
 #ifdef PROBE_PUNKTBLICK
-#include "platform/clock.h"
+#include "platform/nested_wait.h"
 #include "platform/random_source.h"
+#include "platform/steady_clock.h"
 #include "trial/trial.h"
 #include "window/form1.h"
 #include "window/program_icon.h"
@@ -45,7 +46,9 @@ int main(int argc, char *argv[])
     SteadyClock clock;
     ClockSeededRandom random;
     Form1 window;
-    Trial trial(window, clock, random);
+    NestedWait wait(clock);
+    Trial trial(window, random, wait);
+    window.deliverEventsTo(trial);
     trial.load();
 #else
     QPushButton window(QStringLiteral("Start"));

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/bundled_fonts.h"
-#include "platform/clock.h"
+#include "platform/continued_wait.h"
 #include "platform/display.h"
+#include "platform/nested_wait.h"
 #include "platform/random_source.h"
 #include "platform/start_steps.h"
+#include "platform/steady_clock.h"
 #include "trial/trial.h"
 #include "web/web.h"
 #include "window/form1.h"
@@ -20,8 +22,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace {
+
+// A page's handler cannot wait where it stands: the browser draws nothing until it returns.
+std::unique_ptr<Wait> platformWait(Clock &clock)
+{
+    if (hostWindowSystem() == WindowSystem::Browser)
+        return std::make_unique<ContinuedWait>(clock);
+    return std::make_unique<NestedWait>(clock);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -37,6 +52,7 @@ int main(int argc, char *argv[])
 
     SteadyClock clock;
     ClockSeededRandom random;
+    const std::unique_ptr<Wait> wait = platformWait(clock);
     // The window lives until main returns: a handler suspended in a timed display when the
     // window closes must still find it there while it unwinds.
     std::optional<Form1> form;
@@ -48,7 +64,8 @@ int main(int argc, char *argv[])
     // application object's is the longest of the start.
     StartSteps::run({addBundledFonts, [&] { form.emplace(); },
                      [&] {
-                         trial.emplace(*form, clock, random);
+                         trial.emplace(*form, random, *wait);
+                         form->deliverEventsTo(*trial);
                          trial->load();
                      },
                      [&] { form->ensurePolished(); },

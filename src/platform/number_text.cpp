@@ -13,33 +13,35 @@
 
 namespace {
 
-bool isBlank(char16_t c)
+// Every byte of a character beyond ASCII is above 0x7F in UTF-8, so none of them is taken for a
+// blank, a digit or a sign.
+bool isBlank(char c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool isDigit(char16_t c)
+bool isDigit(char c)
 {
-    return c >= u'0' && c <= u'9';
+    return c >= '0' && c <= '9';
 }
 
 // Walks the text with blanks skipped wherever they stand.
 class Scanner
 {
 public:
-    explicit Scanner(QStringView text) : text_(text) {}
+    explicit Scanner(std::string_view text) : text_(text) {}
 
-    char16_t peek()
+    char peek()
     {
-        while (pos_ < text_.size() && isBlank(text_[pos_].unicode()))
+        while (pos_ < text_.size() && isBlank(text_[pos_]))
             ++pos_;
-        return pos_ < text_.size() ? text_[pos_].unicode() : u'\0';
+        return pos_ < text_.size() ? text_[pos_] : '\0';
     }
     void skip() { ++pos_; }
 
 private:
-    QStringView text_;
-    qsizetype pos_ = 0;
+    std::string_view text_;
+    std::size_t pos_ = 0;
 };
 
 // A number beyond a double's range: infinite when its first significant digit stands above the
@@ -75,26 +77,26 @@ std::optional<double> decimalValue(const std::string &number)
 
 } // namespace
 
-double readNumber(QStringView text)
+double readNumber(std::string_view text)
 {
     Scanner in(text);
 
     bool negative = false;
-    if (in.peek() == u'+' || in.peek() == u'-') {
-        negative = in.peek() == u'-';
+    if (in.peek() == '+' || in.peek() == '-') {
+        negative = in.peek() == '-';
         in.skip();
     }
 
     std::string mantissa;
     bool seenDigit = false;
     bool seenPoint = false;
-    for (char16_t c = in.peek();; c = in.peek()) {
+    for (char c = in.peek();; c = in.peek()) {
         if (isDigit(c))
             seenDigit = true;
-        else if (c != u'.' || seenPoint)
+        else if (c != '.' || seenPoint)
             break;
-        seenPoint = seenPoint || c == u'.';
-        mantissa += static_cast<char>(c);
+        seenPoint = seenPoint || c == '.';
+        mantissa += c;
         in.skip();
     }
     if (!seenDigit)
@@ -103,15 +105,15 @@ double readNumber(QStringView text)
     // The exponent counts only when complete: "4e" reads as 4. Saturating keeps a run of digits
     // from overflowing; anything past ±99999 is far outside a double anyway.
     long exponent = 0;
-    if (in.peek() == u'e' || in.peek() == u'E') {
+    if (in.peek() == 'e' || in.peek() == 'E') {
         in.skip();
         bool negativeExponent = false;
-        if (in.peek() == u'+' || in.peek() == u'-') {
-            negativeExponent = in.peek() == u'-';
+        if (in.peek() == '+' || in.peek() == '-') {
+            negativeExponent = in.peek() == '-';
             in.skip();
         }
-        for (char16_t c = in.peek(); isDigit(c); c = in.peek()) {
-            exponent = std::min(exponent * 10 + (c - u'0'), 99999L);
+        for (char c = in.peek(); isDigit(c); c = in.peek()) {
+            exponent = std::min(exponent * 10 + (c - '0'), 99999L);
             in.skip();
         }
         if (negativeExponent)
@@ -135,7 +137,7 @@ std::optional<std::int16_t> roundToInt16(double value)
     return static_cast<std::int16_t>(rounded);
 }
 
-QString int16Text(std::int16_t value)
+std::string int16Text(std::int16_t value)
 {
-    return QString::number(value);
+    return std::to_string(value);
 }

@@ -5,33 +5,28 @@
 
 #include "platform/number_text.h"
 #include "trial_state.h"
-#include "window/accessibility.h"
 #include "window/design.h"
-#include "window/form1.h"
-#include "window/palette.h"
+#include "window_operations.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <string>
 
-std::optional<std::int16_t> answerFromText(const QString &text)
+std::optional<std::int16_t> answerFromText(std::string_view text)
 {
     return roundToInt16(readNumber(text));
 }
 
-void checkAnswer(Form1 &form, TrialState &state)
+void checkAnswer(WindowOperations &window, TrialState &state)
 {
-    form.cmd_OK->setEnabled(false);
+    using Label = WindowOperations::Label;
+    window.setEnabled(WindowOperations::Button::cmd_OK, false);
 
     // An answer too large for 16 bits cannot be the count: it is judged wrong like text that is
     // no number, and is kept as 0.
-    const std::optional<std::int16_t> answer = answerFromText(form.txt_Eingabe->text());
+    const std::optional<std::int16_t> answer = answerFromText(window.text());
     state.int_Antwort = answer.value_or(0);
     const bool right = answer && *answer == state.int_Anzahl;
 
-    setTextColour(*form.lbl_richtig, right ? design::RightVerdict : design::WrongVerdict);
-    form.lbl_richtig->setText(right ? RightText : WrongText);
-    form.lbl_Zahl->setText(int16Text(state.int_Anzahl));
-    announceResult(*form.lbl_richtig);
-    announceResult(*form.lbl_Zahl);
+    window.setTextColour(Label::lbl_richtig, right ? design::RightVerdict : design::WrongVerdict);
+    window.setCaption(Label::lbl_richtig, right ? design::RightText : design::WrongText);
+    window.setCaption(Label::lbl_Zahl, int16Text(state.int_Anzahl));
 }

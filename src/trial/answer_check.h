@@ -3,20 +3,17 @@
 
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
-class Form1;
+class WindowOperations;
 struct TrialState;
 
-inline const QString RightText = QStringLiteral("Richtig !!!");
-inline const QString WrongText = QStringLiteral("Falsch !!!");
-
-// The answer that typed text stands for; nothing when it lies beyond what a 16-bit answer holds.
-std::optional<std::int16_t> answerFromText(const QString &text);
+// The answer that typed text (UTF-8) stands for; nothing when it lies beyond what a 16-bit answer
+// holds.
+std::optional<std::int16_t> answerFromText(std::string_view text);
 
 // Judges the typed answer against the lit count, shows the verdict and reveals the count. OK is
 // disabled until the next Start has run.
-void checkAnswer(Form1 &form, TrialState &state);
+void checkAnswer(WindowOperations &window, TrialState &state);

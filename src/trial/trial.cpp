@@ -5,15 +5,14 @@
 
 #include "answer_check.h"
 #include "platform/random_source.h"
-#include "window/form1.h"
-
-#include <QButtonGroup>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include "platform/wait.h"
+#include "window_operations.h"
 
 #include <algorithm>
 #include <cmath>
+
+using Button = WindowOperations::Button;
+using Label = WindowOperations::Label;
 
 int displaySeconds(int level)
 {
@@ -36,19 +35,6 @@ std::int16_t drawCount(float unit)
     return static_cast<std::int16_t>(std::clamp(count, 1.0, 100.0));
 }
 
-Trial::Trial(Form1 &form, Clock &clock, RandomSource &random, EventWait::Mode waits)
-    : form_(form), random_(random), wait_(clock, waits)
-{
-    connect(form_.levels, &QButtonGroup::idToggled, this, [this](int level, bool checked) {
-        if (checked)
-            selectLevel(level);
-    });
-    connect(form_.cmd_start, &QPushButton::clicked, this, &Trial::start);
-    connect(form_.cmd_stop, &QPushButton::clicked, this, &Trial::stop);
-    connect(form_.cmd_OK, &QPushButton::clicked, this, &Trial::check);
-    connect(&form_, &Form1::closing, this, [this] { wait_.cancelAll(); });
-}
-
 void Trial::load()
 {
     random_.seedFromClock();
@@ -62,36 +48,41 @@ void Trial::selectLevel(int level)
 
 void Trial::start()
 {
-    form_.Picture1.clear();
-    form_.lbl_richtig->setText(QString());
-    form_.lbl_Zahl->setText(QString());
-    form_.txt_Eingabe->setText(QString());
+    window_.clearField();
+    window_.setCaption(Label::lbl_richtig, {});
+    window_.setCaption(Label::lbl_Zahl, {});
+    window_.setText({});
 
     state_.int_Anzahl = drawCount(random_.next());
-    form_.Picture1.light(state_.int_Anzahl);
+    window_.lightFirst(state_.int_Anzahl);
 
     if (state_.int_Stufe == 1) {
-        form_.cmd_start->setEnabled(false);
-        form_.cmd_stop->setEnabled(true);
-        form_.cmd_OK->setEnabled(true);
+        window_.setEnabled(Button::cmd_start, false);
+        window_.setEnabled(Button::cmd_stop, true);
+        window_.setEnabled(Button::cmd_OK, true);
         return;
     }
     // A Start served during the display may have lit other cells: its end darkens those that are
     // lit then.
     wait_.afterShown(displaySeconds(state_.int_Stufe), [this] {
-        form_.Picture1.darken(state_.int_Anzahl);
-        form_.cmd_OK->setEnabled(true);
+        window_.darkenFirst(state_.int_Anzahl);
+        window_.setEnabled(Button::cmd_OK, true);
     });
 }
 
 void Trial::stop()
 {
-    form_.Picture1.darken(state_.int_Anzahl);
-    form_.cmd_start->setEnabled(true);
-    form_.cmd_stop->setEnabled(false);
+    window_.darkenFirst(state_.int_Anzahl);
+    window_.setEnabled(Button::cmd_start, true);
+    window_.setEnabled(Button::cmd_stop, false);
 }
 
 void Trial::check()
 {
-    checkAnswer(form_, state_);
+    checkAnswer(window_, state_);
+}
+
+void Trial::windowClosing()
+{
+    wait_.cancelAll();
 }

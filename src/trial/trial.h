@@ -3,16 +3,13 @@
 
 #pragma once
 
-#include "platform/event_wait.h"
 #include "trial_state.h"
-
-#include <QObject>
 
 #include <cstdint>
 
-class Clock;
-class Form1;
 class RandomSource;
+class Wait;
+class WindowOperations;
 
 // How many seconds a level shows its cells; 0 for level 1, whose cells stay until Stop.
 int displaySeconds(int level);
@@ -20,14 +17,17 @@ int displaySeconds(int level);
 // The count of cells for a random value in [0, 1): 1 to 100, each equally likely.
 std::int16_t drawCount(float unit);
 
-// Runs the exercise on the window: level choice, Start, Stop, the timed display and OK.
-class Trial : public QObject
+// The exercise: the window's events come in as calls, one at a time, and the trial answers them
+// through the window's operations. A front end calls a button's handler only while the button is
+// enabled.
+class Trial
 {
-    Q_OBJECT
-
 public:
-    Trial(Form1 &form, Clock &clock, RandomSource &random,
-          EventWait::Mode waits = EventWait::platformMode());
+    Trial(WindowOperations &window, RandomSource &random, Wait &wait)
+        : window_(window), random_(random), wait_(wait)
+    {}
+    Trial(const Trial &) = delete;
+    Trial &operator=(const Trial &) = delete;
 
     // Once, before the window is first shown.
     void load();
@@ -37,11 +37,14 @@ public:
     void stop();
     void check();
 
+    // The window is going: a display under way ends without touching it again.
+    void windowClosing();
+
     const TrialState &state() const { return state_; }
 
 private:
-    Form1 &form_;
+    WindowOperations &window_;
     RandomSource &random_;
-    EventWait wait_;
+    Wait &wait_;
     TrialState state_;
 };

@@ -3,6 +3,8 @@
 
 #include "cell_field.h"
 
+#include "design_qt.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPalette>
@@ -19,7 +21,7 @@ Cell::Cell(QWidget &window, int index) : QWidget(&window), index_(index)
     // window paints beneath it.
     setObjectName(QStringLiteral("Picture1_%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(design::pixels(design::cell(index)));
+    setGeometry(toQRect(design::pixels(design::cell(index))));
     // Nor does Qt paint it: a paint event apiece for a hundred widgets that draw nothing was much
     // of the window's first frame on a slow tablet. A change of colour repaints its place in the
     // window instead.

@@ -3,13 +3,14 @@
 
 #pragma once
 
-// Every position, size and colour of the window, named once. Positions and sizes are in twips,
-// 1/1440 inch, measured from the top-left corner of the client area.
-
-#include <QRect>
-#include <QRgb>
+// Every position, size, colour and caption of the window, named once, for every front end and
+// test. Positions and sizes are in twips, 1/1440 inch, measured from the top-left corner of the
+// client area. Only the C++ standard library: the trial and the page take their values from here
+// too.
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 namespace design {
 
@@ -28,9 +29,14 @@ struct TwipRect
     int left, top, width, height;
 };
 
-constexpr QRect pixels(TwipRect r)
+struct PixelRect
 {
-    return QRect(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+    int left, top, width, height;
+};
+
+constexpr PixelRect pixels(TwipRect r)
+{
+    return {pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height)};
 }
 
 inline constexpr int ClientWidth = 8724;
@@ -89,14 +95,33 @@ inline constexpr std::array<const char *, 3> ResultFontFamilies{"MS Sans Serif",
                                                                 "Punktblick Sans"};
 inline constexpr double ResultFontPoints = 15.6;
 
-inline constexpr QRgb WindowColour = qRgb(255, 224, 192);
-inline constexpr QRgb Black = qRgb(0, 0, 0);
-inline constexpr QRgb DarkCell = Black;
-inline constexpr QRgb LitCell = qRgb(0, 192, 0);
+// An opaque colour as 0xAARRGGBB, the layout Qt's QRgb has, so that the desktop takes it as it is.
+using Rgb = std::uint32_t;
+
+constexpr Rgb rgb(int red, int green, int blue)
+{
+    return 0xFF000000u | (Rgb(red & 0xFF) << 16) | (Rgb(green & 0xFF) << 8) | Rgb(blue & 0xFF);
+}
+
+inline constexpr Rgb WindowColour = rgb(255, 224, 192);
+inline constexpr Rgb Black = rgb(0, 0, 0);
+inline constexpr Rgb DarkCell = Black;
+inline constexpr Rgb LitCell = rgb(0, 192, 0);
 // What cells 1 to 99 show before the first trial; cell 0 starts dark.
-inline constexpr QRgb UntouchedCell = qRgb(64, 0, 0);
-inline constexpr QRgb RightVerdict = LitCell;
-inline constexpr QRgb WrongVerdict = qRgb(255, 0, 0);
-inline constexpr QRgb CountText = qRgb(255, 128, 255);
+inline constexpr Rgb UntouchedCell = rgb(64, 0, 0);
+inline constexpr Rgb RightVerdict = LitCell;
+inline constexpr Rgb WrongVerdict = rgb(255, 0, 0);
+inline constexpr Rgb CountText = rgb(255, 128, 255);
+
+// The window's own texts, in UTF-8.
+inline constexpr std::string_view WindowTitle = "Punktblick";
+inline constexpr std::string_view StartCaption = "Start";
+inline constexpr std::string_view StopCaption = "Stop";
+inline constexpr std::string_view OkCaption = "OK";
+inline constexpr std::string_view LevelCaption = "Schwierigkeit";
+inline constexpr std::string_view RightText = "Richtig !!!";
+inline constexpr std::string_view WrongText = "Falsch !!!";
+// The answer field holds at most this many characters.
+inline constexpr int AnswerLength = 3;
 
 } // namespace design

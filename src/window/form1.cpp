@@ -5,8 +5,10 @@
 
 #include "accessibility.h"
 #include "design.h"
+#include "design_qt.h"
 #include "palette.h"
 #include "result_label.h"
+#include "trial/trial.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -40,24 +42,25 @@ template <typename Widget> Widget *place(QWidget *window, const char *name, desi
 {
     auto *widget = new Widget(window);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(design::pixels(rect));
+    widget->setGeometry(toQRect(design::pixels(rect)));
     return widget;
 }
 
-QPushButton *button(QWidget *window, const char *name, const char *caption, design::TwipRect rect)
+QPushButton *button(QWidget *window, const char *name, std::string_view caption,
+                    design::TwipRect rect)
 {
     auto *b = place<QPushButton>(window, name, rect);
-    b->setText(QString::fromLatin1(caption));
+    b->setText(toQString(caption));
     b->setAutoDefault(false);
     return b;
 }
 
-QLabel *resultLabel(QWidget *window, const char *name, design::TwipRect rect, QRgb text,
+QLabel *resultLabel(QWidget *window, const char *name, design::TwipRect rect, design::Rgb text,
                     const QString &caption, const QString &description)
 {
     auto *label = new ResultLabel(caption, window);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(design::pixels(rect));
+    label->setGeometry(toQRect(design::pixels(rect)));
     label->setAccessibleDescription(description);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(resultFont());
@@ -72,7 +75,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent), Picture1(*this)
 {
     installAccessibility();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Punktblick"));
+    setWindowTitle(toQString(design::WindowTitle));
     // Of fixed size: neither maximising nor resizing is offered, minimising and closing are.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -82,21 +85,21 @@ Form1::Form1(QWidget *parent) : QWidget(parent), Picture1(*this)
 
     // Created before the level buttons, so that they stand in front of it.
     Frame1 = place<EtchedGroupBox>(this, "Frame1", design::LevelFrame);
-    Frame1->setTitle(QStringLiteral("Schwierigkeit"));
+    Frame1->setTitle(toQString(design::LevelCaption));
     setBackground(*Frame1, design::WindowColour);
 
-    cmd_start = button(this, "cmd_start", "Start", design::StartButton);
-    cmd_stop = button(this, "cmd_stop", "Stop", design::StopButton);
+    cmd_start = button(this, "cmd_start", design::StartCaption, design::StartButton);
+    cmd_stop = button(this, "cmd_stop", design::StopCaption, design::StopButton);
     cmd_stop->setEnabled(false);
 
     txt_Eingabe = place<QLineEdit>(this, "txt_Eingabe", design::AnswerField);
     txt_Eingabe->setAlignment(Qt::AlignCenter);
-    txt_Eingabe->setMaxLength(3);
+    txt_Eingabe->setMaxLength(design::AnswerLength);
     txt_Eingabe->setFont(resultFont());
     txt_Eingabe->setAccessibleName(QStringLiteral("Antwort"));
     txt_Eingabe->setAccessibleDescription(QStringLiteral("Wie viele Felder waren grün?"));
 
-    cmd_OK = button(this, "cmd_OK", "OK", design::OkButton);
+    cmd_OK = button(this, "cmd_OK", design::OkCaption, design::OkButton);
     cmd_OK->setEnabled(false);
 
     // The verdict says all itself; the count is told what it counts.
@@ -129,6 +132,90 @@ Form1::Form1(QWidget *parent) : QWidget(parent), Picture1(*this)
                  {cmd_start, cmd_stop, Option2, Option3, Option4, Option1, txt_Eingabe, cmd_OK});
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+}
+
+Form1::~Form1()
+{
+    // The trial may be gone before the controls are: none of them may reach it while they go.
+    for (const QMetaObject::Connection &event : events_)
+        disconnect(event);
+}
+
+void Form1::deliverEventsTo(Trial &trial)
+{
+    events_ = {
+        connect(levels, &QButtonGroup::idToggled, this,
+                [&trial](int level, bool checked) {
+                    if (checked)
+                        trial.selectLevel(level);
+                }),
+        connect(cmd_start, &QPushButton::clicked, this, [&trial] { trial.start(); }),
+        connect(cmd_stop, &QPushButton::clicked, this, [&trial] { trial.stop(); }),
+        connect(cmd_OK, &QPushButton::clicked, this, [&trial] { trial.check(); }),
+        connect(this, &Form1::closing, this, [&trial] { trial.windowClosing(); }),
+    };
+}
+
+QPushButton *Form1::buttonFor(Button button) const
+{
+    switch (button) {
+    case Button::cmd_start:
+        return cmd_start;
+    case Button::cmd_stop:
+        return cmd_stop;
+    case Button::cmd_OK:
+        break;
+    }
+    return cmd_OK;
+}
+
+QLabel *Form1::labelFor(Label label) const
+{
+    return label == Label::lbl_richtig ? lbl_richtig : lbl_Zahl;
+}
+
+void Form1::setEnabled(Button button, bool enabled)
+{
+    buttonFor(button)->setEnabled(enabled);
+}
+
+std::string Form1::text() const
+{
+    return txt_Eingabe->text().toStdString();
+}
+
+void Form1::setText(std::string_view text)
+{
+    txt_Eingabe->setText(toQString(text));
+}
+
+void Form1::setCaption(Label label, std::string_view caption)
+{
+    QLabel *shown = labelFor(label);
+    shown->setText(toQString(caption));
+    // A screen reader speaks a result that appears, wherever the focus is.
+    if (!caption.empty())
+        announceResult(*shown);
+}
+
+void Form1::setTextColour(Label label, design::Rgb colour)
+{
+    ::setTextColour(*labelFor(label), colour);
+}
+
+void Form1::clearField()
+{
+    Picture1.clear();
+}
+
+void Form1::lightFirst(std::int16_t count)
+{
+    Picture1.light(count);
+}
+
+void Form1::darkenFirst(std::int16_t count)
+{
+    Picture1.darken(count);
 }
 
 void Form1::paintEvent(QPaintEvent *event)

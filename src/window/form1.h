@@ -5,25 +5,42 @@
 
 #include "cell_field.h"
 #include "etched_group_box.h"
+#include "trial/window_operations.h"
 
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class Trial;
 
-// The one window of the exercise with all its controls. It holds no behaviour: the trial
-// connects to the controls' signals and changes them.
-class Form1 : public QWidget
+// The one window of the exercise with all its controls, as Qt Widgets show it on the desktop. It
+// holds no behaviour: it hands its events to the trial, and offers the trial its operations.
+class Form1 : public QWidget, public WindowOperations
 {
     Q_OBJECT
 
 public:
     explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // From now on the window's events go to `trial`, which must outlive them.
+    void deliverEventsTo(Trial &trial);
+
+    using QWidget::setEnabled;
+    void setEnabled(Button button, bool enabled) override;
+    std::string text() const override;
+    void setText(std::string_view text) override;
+    void setCaption(Label label, std::string_view caption) override;
+    void setTextColour(Label label, design::Rgb colour) override;
+    void clearField() override;
+    void lightFirst(std::int16_t count) override;
+    void darkenFirst(std::int16_t count) override;
 
     QPushButton *cmd_start;
     QPushButton *cmd_stop;
@@ -46,4 +63,10 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPushButton *buttonFor(Button button) const;
+    QLabel *labelFor(Label label) const;
+
+    std::vector<QMetaObject::Connection> events_;
 };

@@ -10,6 +10,7 @@
 #include "trial/answer_check.h"
 #include "trial/trial_state.h"
 #include "window/design.h"
+#include "window/design_qt.h"
 #include "window/form1.h"
 #include "window/palette.h"
 
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (expected.value_or(0) != state.int_Antwort)
         mismatch("the answer differs from the reading rule", text);
     const bool right = expected && *expected == state.int_Anzahl;
-    if (form->lbl_richtig->text() != (right ? RightText : WrongText))
+    if (form->lbl_richtig->text() != toQString(right ? design::RightText : design::WrongText))
         mismatch("wrong verdict", text);
     if (textColour(*form->lbl_richtig) != (right ? design::RightVerdict : design::WrongVerdict))
         mismatch("wrong verdict colour", text);

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "manual_clock.h"
+#include "platform/continued_wait.h"
+#include "platform/nested_wait.h"
 #include "scripted_random.h"
 #include "trial/trial.h"
 #include "window/design.h"
+#include "window/design_qt.h"
 #include "window/form1.h"
 #include "window/palette.h"
 
@@ -18,12 +21,12 @@
 
 #include <initializer_list>
 
-// The trial's tests run once with each way of waiting for a display: nested, as on the desktop,
-// and continued, as in the browser. This build's way:
+// The window's tests wait for a display as the desktop does; the random use runs once more with
+// the browser's way. This build's way:
 #if defined(PUNKTBLICK_CONTINUED_WAITS)
-inline constexpr EventWait::Mode TestedWaits = EventWait::Mode::Continued;
+using WindowTestWait = ContinuedWait;
 #else
-inline constexpr EventWait::Mode TestedWaits = EventWait::Mode::Nested;
+using WindowTestWait = NestedWait;
 #endif
 
 // The real window and trial on a driven clock, with the counts the test chooses.
@@ -31,6 +34,7 @@ struct Exercise
 {
     explicit Exercise(std::initializer_list<int> counts) : random(counts)
     {
+        form.deliverEventsTo(trial);
         trial.load();
         form.show();
     }
@@ -38,7 +42,8 @@ struct Exercise
     ManualClock clock;
     ScriptedRandom random;
     Form1 form;
-    Trial trial{form, clock, random, TestedWaits};
+    WindowTestWait wait{clock};
+    Trial trial{form, random, wait};
 };
 
 inline void click(QAbstractButton *button)

@@ -5,15 +5,12 @@
 
 #include "platform/clock.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-
 #include <utility>
 #include <vector>
 
 // A clock that moves only when a test says so. Alarms ring the moment advance() reaches them,
-// so timed displays end exactly when the test decides.
+// so timed displays end exactly when the test decides; one set for a moment already past rings
+// at the next advance(), as a timer of 0 ms rings at the event loop's next turn.
 class ManualClock final : public Clock
 {
 public:
@@ -21,23 +18,20 @@ public:
 
     double seconds() const override { return now_; }
 
-    void alarm(double at, QObject *owner, std::function<void()> ring) override
+    void alarm(double at, Token token, std::function<void()> ring) override
     {
-        alarms_.push_back({at, owner, std::move(ring)});
-        // One that is due already rings from the event loop, as a real timer of 0 ms would.
-        if (at <= now_)
-            QTimer::singleShot(0, owner, [this] { ringDue(); });
+        alarms_.push_back({at, std::move(token), std::move(ring)});
     }
 
     // With frames held, the window shows a change only at the next showFrame(), as a browser's
     // page does at its next animation frame; else at once, as the desktop does.
-    void whenShown(QObject *owner, std::function<void(double)> shown) override
+    void whenShown(Token token, std::function<void(double)> shown) override
     {
         if (!holdFrames) {
             shown(now_);
             return;
         }
-        frames_.push_back({owner, std::move(shown)});
+        frames_.push_back({std::move(token), std::move(shown)});
     }
 
     void showFrame()
@@ -45,7 +39,7 @@ public:
         std::vector<Frame> waiting = std::move(frames_);
         frames_.clear();
         for (Frame &f : waiting) {
-            if (f.owner)
+            if (!f.token.expired())
                 f.shown(now_);
         }
     }
@@ -55,14 +49,24 @@ public:
     void advance(double seconds)
     {
         now_ += seconds;
-        ringDue();
+        std::vector<Alarm> due;
+        std::vector<Alarm> later;
+        for (Alarm &a : alarms_) {
+            if (!a.token.expired())
+                (a.at <= now_ ? due : later).push_back(std::move(a));
+        }
+        alarms_ = std::move(later);
+        for (Alarm &a : due) {
+            if (!a.token.expired())
+                a.ring();
+        }
     }
 
     int pendingAlarms() const
     {
         int live = 0;
         for (const Alarm &a : alarms_)
-            live += a.owner ? 1 : 0;
+            live += a.token.expired() ? 0 : 1;
         return live;
     }
 
@@ -70,29 +74,12 @@ private:
     struct Alarm
     {
         double at;
-        QPointer<QObject> owner;
+        Token token;
         std::function<void()> ring;
     };
-
-    void ringDue()
-    {
-        std::vector<Alarm> due;
-        std::vector<Alarm> later;
-        for (Alarm &a : alarms_) {
-            if (!a.owner)
-                continue;
-            (a.at <= now_ ? due : later).push_back(std::move(a));
-        }
-        alarms_ = std::move(later);
-        for (Alarm &a : due) {
-            if (a.owner)
-                a.ring();
-        }
-    }
-
     struct Frame
     {
-        QPointer<QObject> owner;
+        Token token;
         std::function<void(double)> shown;
     };
 

@@ -6,13 +6,13 @@
 #include "platform/random_source.h"
 
 #include <deque>
-#include <initializer_list>
+#include <vector>
 
 // Hands out the counts a test asks for, in order; after the last one it repeats it.
 class ScriptedRandom final : public RandomSource
 {
 public:
-    ScriptedRandom(std::initializer_list<int> counts) : counts_(counts) {}
+    ScriptedRandom(const std::vector<int> &counts) : counts_(counts.begin(), counts.end()) {}
 
     void seedFromClock() override { ++seeded; }
     float next() override

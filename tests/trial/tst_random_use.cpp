@@ -11,14 +11,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 
 namespace {
 
@@ -62,9 +65,10 @@ class RandomUse
 {
 public:
     RandomUse(std::uint32_t seed, int events)
-        : seed_(seed), events_(events), rng_(seed), random_(seed),
-          trial_(form_, clock_, random_, TestedWaits)
+        : seed_(seed), events_(events), rng_(seed), random_(seed), wait_(clock_),
+          trial_(form_, random_, wait_)
     {
+        form_.deliverEventsTo(trial_);
         trial_.load();
         form_.show();
     }
@@ -230,9 +234,10 @@ private:
             if (litPrefix(form_.Picture1) != 0)
                 fail("Stop left cells lit");
         } else {
-            const auto answer = answerFromText(form_.txt_Eingabe->text());
+            const auto answer = answerFromText(form_.txt_Eingabe->text().toStdString());
             const bool right = answer && *answer == trial_.state().int_Anzahl;
-            if (form_.lbl_richtig->text() != (right ? RightText : WrongText))
+            if (form_.lbl_richtig->text() !=
+                toQString(right ? design::RightText : design::WrongText))
                 fail("verdict " + form_.lbl_richtig->text() + " for " + form_.txt_Eingabe->text());
             if (form_.lbl_Zahl->text() != QString::number(trial_.state().int_Anzahl))
                 fail("count shown as " + form_.lbl_Zahl->text());
@@ -266,8 +271,9 @@ private:
                           levelOneOpen_ ? "open" : "closed"));
         const QString verdict = form_.lbl_richtig->text();
         const QRgb colour = textColour(*form_.lbl_richtig);
-        if (!(verdict.isEmpty() || (verdict == RightText && colour == design::RightVerdict) ||
-              (verdict == WrongText && colour == design::WrongVerdict)))
+        if (!(verdict.isEmpty() ||
+              (verdict == toQString(design::RightText) && colour == design::RightVerdict) ||
+              (verdict == toQString(design::WrongText) && colour == design::WrongVerdict)))
             fail("verdict " + verdict + " in " + QString::number(colour, 16));
         if (form_.txt_Eingabe->text().size() > 3)
             fail("answer field holds " + form_.txt_Eingabe->text());
@@ -306,6 +312,7 @@ private:
     ManualClock clock_;
     SeededRandom random_;
     Form1 form_;
+    WindowTestWait wait_;
     Trial trial_;
     QEventLoop *loop_ = nullptr;
     QString error_;
@@ -349,7 +356,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(run.eventsRun(), Events);
         // Continued displays return at once, so only nested ones show their depth here.
-        if (TestedWaits == EventWait::Mode::Nested)
+        if (std::is_same_v<WindowTestWait, NestedWait>)
             QVERIFY2(run.deepestNesting() >= 3, "no Start ran inside a timed display");
     }
 };

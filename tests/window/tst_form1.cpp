@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "support/exercise.h"
-#include "trial/answer_check.h"
+#include "support/script.h"
 #include "window/program_icon.h"
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using design::TwipRect;
@@ -163,8 +164,8 @@ private slots:
     void resultTextsFitTheirLabels_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("right") << RightText;
-        QTest::newRow("wrong") << WrongText;
+        QTest::newRow("right") << toQString(design::RightText);
+        QTest::newRow("wrong") << toQString(design::WrongText);
         QTest::newRow("count") << QStringLiteral("100");
     }
     void resultTextsFitTheirLabels()
@@ -214,6 +215,112 @@ private slots:
         field->paste();
         QCOMPARE(field->text(), QStringLiteral("987"));
         QCOMPARE(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    }
+
+    // The trial through the window's own controls: clicks reach it only while a button is
+    // enabled, and what it does shows in the widgets.
+    void levelOneTrialByClicks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("right") << "42"
+                               << "Richtig !!!" << qRgb(0, 192, 0);
+        QTest::newRow("one off") << "41"
+                                 << "Falsch !!!" << qRgb(255, 0, 0);
+        QTest::newRow("rounded to right") << "42."
+                                          << "Richtig !!!" << qRgb(0, 192, 0);
+        QTest::newRow("empty") << ""
+                               << "Falsch !!!" << qRgb(255, 0, 0);
+        QTest::newRow("letters") << "abc"
+                                 << "Falsch !!!" << qRgb(255, 0, 0);
+        // The field's limit can cut a surrogate pair in half (found by fuzzing).
+        QTest::newRow("half a surrogate pair")
+            << (QStringLiteral("42") + QChar(0xD83D)) << "Richtig !!!" << qRgb(0, 192, 0);
+    }
+    void levelOneTrialByClicks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, verdict);
+        QFETCH(QRgb, colour);
+        Exercise ex{42, 7};
+        Form1 &f = ex.form;
+        f.txt_Eingabe->setText("12");
+        click(f.cmd_start);
+        QCOMPARE(litPrefix(f.Picture1), 42);
+        QCOMPARE(buttons(f), QStringLiteral("sTO"));
+        QVERIFY(f.txt_Eingabe->text().isEmpty());
+        click(f.cmd_start); // refused until Stop
+        QCOMPARE(ex.trial.state().int_Anzahl, 42);
+
+        f.txt_Eingabe->setText(typed);
+        click(f.cmd_OK);
+        QCOMPARE(f.lbl_richtig->text(), verdict);
+        QCOMPARE(textColour(*f.lbl_richtig), colour);
+        QCOMPARE(f.lbl_Zahl->text(), QStringLiteral("42"));
+        QCOMPARE(buttons(f), QStringLiteral("sTo"));
+        QCOMPARE(litPrefix(f.Picture1), 42);
+
+        click(f.cmd_stop);
+        QCOMPARE(litPrefix(f.Picture1), 0);
+        QCOMPARE(buttons(f), QStringLiteral("Sto"));
+        click(f.cmd_start);
+        QCOMPARE(litPrefix(f.Picture1), 7);
+        QVERIFY(f.lbl_richtig->text().isEmpty());
+        QVERIFY(f.lbl_Zahl->text().isEmpty());
+    }
+
+    void timedDisplayByClicks()
+    {
+        Exercise ex{23};
+        Form1 &f = ex.form;
+        click(f.Option4);
+        QCOMPARE(ex.trial.state().int_Stufe, 4);
+        Script script;
+        script.then([&] { click(f.cmd_start); })
+            .then([&] {
+                QCOMPARE(litPrefix(f.Picture1), 23);
+                QCOMPARE(buttons(f), QStringLiteral("Sto"));
+                ex.clock.advance(0.999);
+            })
+            .then([&] {
+                QCOMPARE(litPrefix(f.Picture1), 23);
+                ex.clock.advance(0.001);
+            });
+        QVERIFY(script.run([&] { f.close(); }));
+        QCOMPARE(litPrefix(f.Picture1), 0);
+        QCOMPARE(buttons(f), QStringLiteral("StO"));
+    }
+
+    // Closing during a display ends the wait at once; the suspended Start leaves the window
+    // alone afterwards.
+    void closingDuringDisplayEndsTheWait()
+    {
+        Exercise ex{64};
+        Form1 &f = ex.form;
+        QSignalSpy closing(&f, &Form1::closing);
+        click(f.Option2);
+        Script script;
+        script.then([&] { click(f.cmd_start); }).then([&] { f.close(); });
+        QVERIFY(script.run([] {}));
+        QCOMPARE(closing.count(), 1);
+        QCOMPARE(litPrefix(f.Picture1), 64);
+        QCOMPARE(buttons(f), QStringLiteral("Sto"));
+        QCOMPARE(ex.clock.pendingAlarms(), 0);
+    }
+
+    // The same inside the application's own loop: closing the last window during a nested
+    // display must let exec() return, not leave a windowless process waiting.
+    void closingDuringDisplayEndsTheApplication()
+    {
+        Exercise ex{64, 12};
+        Form1 &f = ex.form;
+        click(f.Option2);
+        QTimer::singleShot(0, &f, [&] { click(f.cmd_start); });
+        QTimer::singleShot(0, &f, [&] { click(f.cmd_start); });
+        QTimer::singleShot(0, &f, [&] { f.close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(ex.clock.pendingAlarms(), 0);
     }
 };
 

@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: The Punktblick authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "clock.h"
+#include "steady_clock.h"
 
 #include <QTimer>
 
 #if defined(__EMSCRIPTEN__)
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -27,11 +26,19 @@ double SteadyClock::seconds() const
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SteadyClock::alarm(double at, QObject *owner, std::function<void()> ring)
+void SteadyClock::alarm(double at, Token token, std::function<void()> ring)
 {
+    // A timer with no object to cancel it: it stays armed, and rings nothing once the token has
+    // gone.
+    const auto after = [&token, &ring](int ms) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, [token, ring = std::move(ring)] {
+            if (!token.expired())
+                ring();
+        });
+    };
     const double remainingMs = (at - seconds()) * 1000.0;
     if (remainingMs <= 0) {
-        QTimer::singleShot(0, Qt::PreciseTimer, owner, std::move(ring));
+        after(0);
         return;
     }
     // Qt's precise timers run about 0.1 % slow: a four-second timer wakes some 4 ms late. A long
@@ -41,18 +48,17 @@ void SteadyClock::alarm(double at, QObject *owner, std::function<void()> ring)
     if (remainingMs > ShortWaitMs) {
         const double earlyMs =
             std::min(remainingMs * 0.99, double(std::numeric_limits<int>::max()));
-        QTimer::singleShot(static_cast<int>(earlyMs), Qt::PreciseTimer, owner,
-                           [this, at, owner, ring = std::move(ring)]() mutable {
-                               alarm(at, owner, std::move(ring));
-                           });
+        ring = [this, at, token, ring = std::move(ring)]() mutable {
+            alarm(at, token, std::move(ring));
+        };
+        after(static_cast<int>(earlyMs));
         return;
     }
-    QTimer::singleShot(static_cast<int>(std::ceil(remainingMs)), Qt::PreciseTimer, owner,
-                       std::move(ring));
+    after(static_cast<int>(std::ceil(remainingMs)));
 }
 
 #if defined(__EMSCRIPTEN__)
-void SteadyClock::whenShown(QObject *owner, std::function<void(double)> shown)
+void SteadyClock::whenShown(Token token, std::function<void(double)> shown)
 {
     // Painting waits for a posted event, and the paint asks the browser for the frame that shows
     // it. Painting now puts that request first, so a frame asked for next is the same frame, and
@@ -61,15 +67,15 @@ void SteadyClock::whenShown(QObject *owner, std::function<void(double)> shown)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     struct Request
     {
-        QPointer<QObject> owner;
+        Token token;
         std::function<void(double)> shown;
         double offset; // from the page's clock to ours, in seconds
     };
-    auto *request = new Request{owner, std::move(shown), seconds() - emscripten_get_now() / 1000.0};
+    auto *request = new Request{token, std::move(shown), seconds() - emscripten_get_now() / 1000.0};
     emscripten_request_animation_frame(
         [](double frameMs, void *data) -> EM_BOOL {
             const std::unique_ptr<Request> request(static_cast<Request *>(data));
-            if (request->owner)
+            if (!request->token.expired())
                 request->shown(frameMs / 1000.0 + request->offset);
             return EM_FALSE;
         },
