@@ -23,6 +23,7 @@ void pb_read_text(int element, char *buffer, int size);
 void pb_colour(int element, int background, int text);
 void pb_window(int width, int height, int background);
 void pb_design(const char *name, const char *value);
+void pb_describe(int element, const char *description);
 }
 
 namespace {
@@ -42,6 +43,11 @@ int make(Kind kind, design::TwipRect twips, std::string_view caption, int row = 
 int colour(design::Rgb rgb)
 {
     return static_cast<int>(rgb);
+}
+
+void describe(int element, std::string_view description)
+{
+    pb_describe(element, std::string(description).c_str());
 }
 
 void designPixels(const char *name, int twips)
@@ -76,8 +82,9 @@ ElementWindow::ElementWindow()
     // OK; the labels take no focus.
     for (int i = 0; i < design::CellCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        cells_[index] = make(Cell, design::cell(i), "Feld " + std::to_string(i + 1),
-                             i / design::CellsPerRow);
+        cells_[index] =
+            make(Cell, design::cell(i), std::string(design::CellName) + ' ' + std::to_string(i + 1),
+                 i / design::CellsPerRow);
         colours_[index] = i == 0 ? design::DarkCell : design::UntouchedCell;
         pb_colour(cells_[index], colour(colours_[index]), 0);
     }
@@ -89,12 +96,14 @@ ElementWindow::ElementWindow()
         levels_[static_cast<std::size_t>(level - 1)] =
             make(LevelButton, design::levelButton(level), std::to_string(level));
     pb_check(levels_[0]);
-    answer_ = make(AnswerField, design::AnswerField, "Antwort");
+    answer_ = make(AnswerField, design::AnswerField, design::AnswerName);
+    describe(answer_, design::AnswerDescription);
     pb_limit(answer_, design::AnswerLength);
     buttons_[2] = make(PushButton, design::OkButton, design::OkCaption);
-    labels_[0] = make(ResultLabel, design::VerdictLabel, "Ergebnis");
+    labels_[0] = make(ResultLabel, design::VerdictLabel, design::VerdictName);
     pb_colour(labels_[0], colour(design::Black), colour(design::WrongVerdict));
-    labels_[1] = make(ResultLabel, design::CountLabel, "Anzahl");
+    labels_[1] = make(ResultLabel, design::CountLabel, design::CountName);
+    describe(labels_[1], design::CountDescription);
     pb_colour(labels_[1], colour(design::Black), colour(design::CountText));
 
     setEnabled(Button::cmd_stop, false);

@@ -70,6 +70,7 @@ mergeInto(LibraryManager.library, {
       element = document.createElement("div");
       element.className = "result";
       element.setAttribute("role", "status");
+      element.setAttribute("aria-atomic", "true");
       const name = document.createElement("span");
       name.className = "unseen";
       name.textContent = text + ": ";
@@ -80,6 +81,7 @@ mergeInto(LibraryManager.library, {
     case 3:
       element = document.createElement("fieldset");
       element.className = "group";
+      element.setAttribute("role", "radiogroup");
       const legend = document.createElement("legend");
       legend.textContent = text;
       element.append(legend);
@@ -128,6 +130,18 @@ mergeInto(LibraryManager.library, {
     }
     pb.place(element, left, top, width, height);
     return number;
+  },
+
+  // void pb_describe(int element, const char *description): what a screen reader reads after the
+  // element's name.
+  pb_describe__deps: ["$pb"],
+  pb_describe: function (element, description) {
+    const text = document.createElement("span");
+    text.id = "description-" + element;
+    text.hidden = true;
+    text.textContent = UTF8ToString(description);
+    document.getElementById("window").append(text);
+    pb.elements[element].setAttribute("aria-describedby", text.id);
   },
 
   // void pb_enable(int element, int enabled);

@@ -5,6 +5,7 @@
 
 #include "cell_field.h"
 #include "design.h"
+#include "design_qt.h"
 #include "result_label.h"
 
 #include <QAccessible>
@@ -16,7 +17,7 @@ namespace {
 // A cell's name and description, by its index from 0 in reading order: its place in the field.
 QString cellAccessibleName(int index)
 {
-    return QStringLiteral("Feld %1").arg(index + 1);
+    return toQString(design::CellName) + u' ' + QString::number(index + 1);
 }
 
 QString cellAccessibleDescription(int index)

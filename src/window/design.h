@@ -121,6 +121,15 @@ inline constexpr std::string_view OkCaption = "OK";
 inline constexpr std::string_view LevelCaption = "Schwierigkeit";
 inline constexpr std::string_view RightText = "Richtig !!!";
 inline constexpr std::string_view WrongText = "Falsch !!!";
+// What assistive technology reads where a control's caption does not say it: the answer field,
+// the two results (read before their text, "Ergebnis: Richtig !!!") and the cells ("Feld 1" to
+// "Feld 100").
+inline constexpr std::string_view AnswerName = "Antwort";
+inline constexpr std::string_view AnswerDescription = "Wie viele Felder waren grün?";
+inline constexpr std::string_view VerdictName = "Ergebnis";
+inline constexpr std::string_view CountName = "Anzahl";
+inline constexpr std::string_view CountDescription = "Wie viele Felder grün waren";
+inline constexpr std::string_view CellName = "Feld";
 // The answer field holds at most this many characters.
 inline constexpr int AnswerLength = 3;
 

@@ -96,17 +96,17 @@ Form1::Form1(QWidget *parent) : QWidget(parent), Picture1(*this)
     txt_Eingabe->setAlignment(Qt::AlignCenter);
     txt_Eingabe->setMaxLength(design::AnswerLength);
     txt_Eingabe->setFont(resultFont());
-    txt_Eingabe->setAccessibleName(QStringLiteral("Antwort"));
-    txt_Eingabe->setAccessibleDescription(QStringLiteral("Wie viele Felder waren grün?"));
+    txt_Eingabe->setAccessibleName(toQString(design::AnswerName));
+    txt_Eingabe->setAccessibleDescription(toQString(design::AnswerDescription));
 
     cmd_OK = button(this, "cmd_OK", design::OkCaption, design::OkButton);
     cmd_OK->setEnabled(false);
 
     // The verdict says all itself; the count is told what it counts.
     lbl_richtig = resultLabel(this, "lbl_richtig", design::VerdictLabel, design::WrongVerdict,
-                              QStringLiteral("Ergebnis"), QString());
+                              toQString(design::VerdictName), QString());
     lbl_Zahl = resultLabel(this, "lbl_Zahl", design::CountLabel, design::CountText,
-                           QStringLiteral("Anzahl"), QStringLiteral("Wie viele Felder grün waren"));
+                           toQString(design::CountName), toQString(design::CountDescription));
 
     levels = new QButtonGroup(this);
     std::array<QRadioButton *, 4> options{};
