@@ -233,13 +233,17 @@ say "for all users: installed into Program Files and removed again by its quiet 
 # The Windows Installer package, as a school's administrator deploys it: silently, each step a
 # command and what must hold after it. An older package is made here from the same folder.
 older=0.0.1
-bash "$here/../scripts/windows-msi" "$out/punktblick-$version-windows-x86_64" $older "$work/older.msi"
+bash "$here/../scripts/windows-msi" "$out/punktblick-$version-windows-x86_64" $older \
+    "$work/older.msi"
 folder="$WINEPREFIX/drive_c/Program Files/Punktblick"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # "version publisher" of each entry named Punktblick under Apps.
 apps() {
     wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
-        /^HKEY/ { if (name == "Punktblick") print version " " publisher; name = version = publisher = "" }
+        /^HKEY/ {
+            if (name == "Punktblick") print version " " publisher
+            name = version = publisher = ""
+        }
         $1 == "DisplayName" { name = $3 }
         $1 == "DisplayVersion" { version = $3 }
         $1 == "Publisher" { sub(/^ *Publisher +REG_SZ +/, ""); publisher = $0 }
@@ -291,22 +295,26 @@ registry >"$work/after.reg"
 # The installer service keeps its own empty containers (Installer\Products and the like) once it
 # has run; anything else added, a value or a key of this product's (named by a code), is left over.
 containers='(Features|Products|UpgradeCodes|UserData|S-1-5-18|Components)'
+installer='(Classes|Microsoft\\Windows\\CurrentVersion)\\Installer'
 leftover=$(comm -13 <(sort -u "$work/before.reg") <(sort -u "$work/after.reg") | grep -v '^$' |
-    grep -Ev "^\\[HKEY_[A-Z_]+\\\\Software\\\\(Classes|Microsoft\\\\Windows\\\\CurrentVersion)\\\\Installer(\\\\$containers)*\\]\$" ||
-    true)
+    grep -Ev "^\\[HKEY_[A-Z_]+\\\\Software\\\\$installer(\\\\$containers)*\\]\$" || true)
 [ -z "$leftover" ] || fail "the removal left in the registry: $leftover"
 say "MSI: no file, folder or registry value left behind"
 
 # What Wine does not show: it puts a package's Start-menu entry into the user's menu even where
 # the package installs for all users; the package itself says so.
-declared() { msiinfo export "$msi" "$1" | tr -d '\r' | awk -F '\t' -v key="$2" '$1 == key { print $'"${3:-2}"' }'; }
+declared() { # table, first column's value[, column]: that row's value in the column (2nd)
+    msiinfo export "$msi" "$1" | tr -d '\r' |
+        awk -F '\t' -v key="$2" -v column="${3:-2}" '$1 == key { print $column }'
+}
 [ "$(declared Property ALLUSERS)" = 1 ] || fail "the package does not install per machine"
 [ "$(declared Shortcut StartMenuEntry)" = ProgramMenuFolder ] || fail "no Start-menu entry declared"
 [ "$(declared Property ProductLanguage)" = 1031 ] || fail "the package is not German"
 [ "$(declared Property Manufacturer)" = "$publisher" ] || fail "the package names another publisher"
 [ "$(declared Property ARPPRODUCTICON)" = "$(declared Icon punktblick.ico 1)" ] ||
     fail "no icon for the entry under Apps"
-msiinfo suminfo "$msi" | grep -qx "Template: x64;1031" || fail "the package is not for x64, in German"
+msiinfo suminfo "$msi" | grep -qx "Template: x64;1031" ||
+    fail "the package is not for x64, in German"
 declared LaunchCondition "NOT NEWER_INSTALLED" | grep -q "^Eine neuere Version von Punktblick" ||
     fail "no message for an older package over a newer one"
 say "MSI: per machine, Start-menu entry for all users, icon, German, the refusal's message, as"
