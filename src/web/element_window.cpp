@@ -24,6 +24,7 @@ void pb_colour(int element, int background, int text);
 void pb_window(int width, int height, int background);
 void pb_design(const char *name, const char *value);
 void pb_describe(int element, const char *description);
+void pb_ready();
 }
 
 namespace {
@@ -108,6 +109,7 @@ ElementWindow::ElementWindow()
 
     setEnabled(Button::cmd_stop, false);
     setEnabled(Button::cmd_OK, false);
+    pb_ready();
 }
 
 void ElementWindow::deliverEventsTo(Trial &trial)

@@ -208,6 +208,12 @@ mergeInto(LibraryManager.library, {
       punktblick.place();
   },
 
+  // void pb_ready(void): the window is made; the page shows it in place of its message.
+  pb_ready: function () {
+    if (typeof punktblick === "object" && punktblick.started)
+      punktblick.started();
+  },
+
   // void pb_design(const char *name, const char *value): one of the window's measures or faces
   // for the page's style sheet, as the custom property --name.
   pb_design: function (name, value) {

@@ -7,17 +7,49 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <utility>
 
 namespace {
 
-template <typename Function> struct Request
+// Waits for the frame that an alarm rings in this long ahead: time for a slow frame rate and a
+// late timer.
+constexpr double FrameLeadMs = 50;
+
+struct Alarm
+{
+    double atMs;
+    Clock::Token token;
+    std::function<void()> ring;
+};
+
+void ringInFrame(Alarm *alarm);
+
+EM_BOOL frameBegun(double frameMs, void *data)
+{
+    auto *alarm = static_cast<Alarm *>(data);
+    if (alarm->token.expired()) {
+        delete alarm;
+        return EM_FALSE;
+    }
+    if (frameMs < alarm->atMs) {
+        ringInFrame(alarm);
+        return EM_FALSE;
+    }
+    const std::unique_ptr<Alarm> rung(alarm);
+    rung->ring();
+    return EM_FALSE;
+}
+
+void ringInFrame(Alarm *alarm)
+{
+    emscripten_request_animation_frame(frameBegun, alarm);
+}
+
+struct Frame
 {
     Clock::Token token;
-    Function call;
+    std::function<void(double)> shown;
 };
 
 } // namespace
@@ -29,27 +61,27 @@ double PageClock::seconds() const
 
 void PageClock::alarm(double at, Token token, std::function<void()> ring)
 {
-    // Rounded up to whole milliseconds: a timer may ring late, never early. If it still rings a
-    // hair early, the wait finds its deadline not reached and sets another.
-    const double ms = std::max(0.0, std::ceil((at - seconds()) * 1000.0));
-    using Alarm = Request<std::function<void()>>;
-    emscripten_set_timeout(
-        [](void *data) {
-            const std::unique_ptr<Alarm> alarm(static_cast<Alarm *>(data));
-            if (!alarm->token.expired())
-                alarm->call();
-        },
-        ms, new Alarm{std::move(token), std::move(ring)});
+    // What the page changes shows with its next frame. The alarm rings in the first frame that
+    // begins at `at` or after, from its animation callback, so that a change it brings is never
+    // shown by a frame that began before the moment. Until shortly before, a timer waits: frames
+    // the page does not need cost a tablet's battery.
+    auto *alarm = new Alarm{at * 1000.0, std::move(token), std::move(ring)};
+    const double waitMs = alarm->atMs - emscripten_get_now() - FrameLeadMs;
+    if (waitMs <= 0) {
+        ringInFrame(alarm);
+        return;
+    }
+    emscripten_set_timeout([](void *data) { ringInFrame(static_cast<Alarm *>(data)); }, waitMs,
+                           alarm);
 }
 
 void PageClock::whenShown(Token token, std::function<void(double)> shown)
 {
-    using Frame = Request<std::function<void(double)>>;
     emscripten_request_animation_frame(
         [](double frameMs, void *data) -> EM_BOOL {
             const std::unique_ptr<Frame> frame(static_cast<Frame *>(data));
             if (!frame->token.expired())
-                frame->call(frameMs / 1000.0);
+                frame->shown(frameMs / 1000.0);
             return EM_FALSE;
         },
         new Frame{std::move(token), std::move(shown)});

@@ -5,8 +5,8 @@
 
 #include "platform/clock.h"
 
-// The page's clock: the browser's own (performance.now()), its timers for alarms, and its
-// animation frames for the moment the window shows a change.
+// The page's clock: the browser's own (performance.now()), and its animation frames, which begin
+// the moments the window shows a change: alarms ring in them, and a change shows with the next.
 class PageClock final : public Clock
 {
 public:

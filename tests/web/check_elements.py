@@ -222,14 +222,22 @@ def by_screen_reader(driver):
         f"cells in ten rows; a trial through it alone, {spoken} read")
 
 
-# Notes each frame's time and whether the first cell shows lit, from the next frame on.
+# Notes for each frame from the next on, by its time, whether it shows the first cell lit: what
+# the cell is once the frame's last animation callback has run, whoever asked for it.
 WATCH_FRAMES = """
 window.noted = [];
+const green = arguments[0];
 const cell = document.querySelector("[role=cell]");
-function note(time) {
-  noted.push([time, getComputedStyle(cell).backgroundColor === arguments[0]]);
-  requestAnimationFrame(note);
-}
+const request = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => request((time) => {
+  callback(time);
+  const lit = getComputedStyle(cell).backgroundColor === green;
+  if (noted.length && noted[noted.length - 1][0] === time)
+    noted[noted.length - 1][1] = lit;
+  else
+    noted.push([time, lit]);
+});
+function note() { requestAnimationFrame(note); }
 requestAnimationFrame(note);
 """
 
@@ -239,7 +247,7 @@ def display_by_frames(driver):
     cells lit to the first that shows them dark: never shorter."""
     found = controls(driver)
     found["input[type=radio]"][3].click()
-    driver.execute_script(WATCH_FRAMES.replace("arguments[0]", repr(GREEN)))
+    driver.execute_script(WATCH_FRAMES, GREEN)
     time.sleep(0.2)
     found["button"][0].click()
     wait_until("the level-4 display did not end",
@@ -251,7 +259,7 @@ def display_by_frames(driver):
     dark = next(i for i, f in enumerate(frames) if i > lit and not f[1])
     shown = frames[dark][0] - frames[lit][0]
     interval = (frames[-1][0] - frames[0][0]) / (len(frames) - 1)
-    if shown < 1000 - 0.5:
+    if shown < 1000 - 0.01:
         fail(f"the level-4 display was on the screen {shown:.1f} ms")
     if shown > 1000 + 250:
         fail(f"the level-4 display lasted {shown:.1f} ms")

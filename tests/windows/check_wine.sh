@@ -304,7 +304,8 @@ say "MSI: no file, folder or registry value left behind"
 # What Wine does not show: it puts a package's Start-menu entry into the user's menu even where
 # the package installs for all users; the package itself says so.
 declared() { # table, first column's value[, column]: that row's value in the column (2nd)
-    msiinfo export "$msi" "$1" | tr -d '\r' |
+    # Run where msiinfo may leave a table's binary streams.
+    (cd "$work" && msiinfo export "$msi" "$1") | tr -d '\r' |
         awk -F '\t' -v key="$2" -v column="${3:-2}" '$1 == key { print $column }'
 }
 [ "$(declared Property ALLUSERS)" = 1 ] || fail "the package does not install per machine"
