@@ -112,6 +112,12 @@ ElementWindow::ElementWindow()
     pb_ready();
 }
 
+ElementWindow::~ElementWindow()
+{
+    if (eventWindow == this)
+        eventWindow = nullptr;
+}
+
 void ElementWindow::deliverEventsTo(Trial &trial)
 {
     trial_ = &trial;

@@ -20,6 +20,7 @@ public:
     // Makes the window's elements in the page's element #window, with their places, captions and
     // colours, as a new window shows them.
     ElementWindow();
+    ~ElementWindow() override;
     ElementWindow(const ElementWindow &) = delete;
     ElementWindow &operator=(const ElementWindow &) = delete;
 
