@@ -111,6 +111,40 @@ def places(driver):
         "them")
 
 
+# Loads the face the page brings and measures the results' longest texts in it.
+MEASURE_FACE = """
+const done = arguments[arguments.length - 1];
+const font = "bold " + getComputedStyle(document.getElementById("window"))
+  .getPropertyValue("--result-size").trim() + ' "Punktblick Sans"';
+document.fonts.load(font).then((faces) => {
+  const probe = document.createElement("span");
+  probe.style.font = font;
+  probe.style.position = "absolute";
+  document.body.append(probe);
+  const widths = arguments[0].map((text) => {
+    probe.textContent = text;
+    return probe.getBoundingClientRect().width;
+  });
+  probe.remove();
+  done([faces.length, widths]);
+}, (error) => done([0, String(error)]));
+"""
+
+
+def face(driver):
+    """The face the page brings, wherever a device has none of the window's own: loaded, and
+    both verdicts and a three-digit count whole in their labels."""
+    texts = ["Richtig !!!", "Falsch !!!", "100"]
+    loaded, widths = driver.execute_async_script(MEASURE_FACE, texts)
+    if loaded != 1:
+        fail(f"the page's face did not load: {widths}")
+    room = design()["VerdictLabel"][2] - 4
+    if any(w > room for w in widths):
+        fail(f"in the page's face {texts} are {widths} wide, the label {room}")
+    say(f"the page's face loads; {texts} {[round(w) for w in widths]} px wide in a label of "
+        f"{room}")
+
+
 def tour(driver):
     """The keyboard's tour by Tab: the cells in reading order, Start, the checked level, the
     answer; disabled buttons and the labels are passed over."""
@@ -283,6 +317,7 @@ def main():
             wait_until("the window's cells did not appear", lambda: driver.execute_script(
                 "return document.querySelectorAll('[role=cell]').length") == 100, 30)
             places(driver)
+            face(driver)
             tour(driver)
             trial_by_clicks(driver)
             by_screen_reader(driver)
