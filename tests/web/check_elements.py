@@ -107,6 +107,18 @@ def places(driver):
             fail(f"{name} stands at {place}, not at {rects[name]}")
     size = driver.execute_script(
         "const w = document.getElementById('window'); return [w.offsetWidth, w.offsetHeight];")
+    # Where no control stands, the window itself shows, in its colour: no message over it.
+    text = open(DESIGN, encoding="utf-8").read()
+    colour = tuple(map(int, re.search(r"WindowColour = rgb\((\d+), (\d+), (\d+)\)", text).groups()))
+    shown = driver.execute_script("""
+        const w = document.getElementById("window"), r = w.getBoundingClientRect();
+        const fit = r.width / w.offsetWidth;
+        return arguments[0].map(([x, y]) => {
+          const e = document.elementFromPoint(r.left + x * fit, r.top + y * fit);
+          return e === w ? getComputedStyle(w).backgroundColor : e.id || e.className;
+        });""", [[20, 20], [300, 20], [560, 20], [360, 150], [560, 410], [20, 300]])
+    if shown != [f"rgb{colour}"] * len(shown):
+        fail(f"the window's background shows {shown}, not rgb{colour}")
     say(f"the window {size[0]} x {size[1]} with its controls and 100 cells where design.h puts "
         "them")
 
