@@ -5,16 +5,12 @@
 
 #include "clock.h"
 
-// The clock of a Qt front end: the system's steady clock, with alarms from Qt's timers and, in a
-// page, frames from the browser.
+// The clock of a Qt front end: the system's steady clock, with alarms from Qt's timers.
 class SteadyClock final : public Clock
 {
 public:
     double seconds() const override;
     void alarm(double at, Token token, std::function<void()> ring) override;
-#if defined(__EMSCRIPTEN__)
-    void whenShown(Token token, std::function<void(double)> shown) override;
-#endif
 
 private:
     // Waits up to this long are left to one timer; longer ones are split.

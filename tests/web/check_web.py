@@ -2,17 +2,17 @@
 # SPDX-FileCopyrightText: The Punktblick authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The web build as a person would use it: the folder served on 127.0.0.1, the page in headless
-# Chromium, driven with real clicks and keys. The window stands where the page put it when parsed,
-# at its own size with its cells in place, lights them in reading order, judges a right and a
-# wrong answer with both verdicts whole, ends a level-4 display after about a second, and serves a
-# Start inside a display. As a Chromebook, an iPad and an Android tablet it is answered by taps and
-# on-screen typing alone, with slips mended as on-screen keyboards mend them, and its one text box
-# follows the typing. On phones, a tablet and a board the window fills the space it has and serves
-# a trial, and a turn of the phone during a display keeps it. The page stores nothing, fetches nothing but its own files, and logs no
-# error.
+# The page as a person meets it: the folder served on 127.0.0.1, the page in headless Chromium,
+# driven with real clicks, keys and taps. The window stands where the page put it when parsed,
+# every control where the desktop has it, in the window's colours, with the face the page brings;
+# the keyboard's tour, the answer field's limit; trials at level 1 with both verdicts, by clicks
+# and through the accessibility tree alone; displays measured by the browser's frames, also a
+# Start inside one. As a Chromebook, an iPad and an Android tablet it is answered by taps and
+# on-screen typing alone; on phones, a tablet and a board the window fills the space it has, and
+# a turn of the phone keeps a display. It installs, starts with the network cut, takes a rebuild
+# whole or not at all, says in German what a bad server lacks, stores nothing, fetches nothing
+# but its own files and logs no error.
 # Usage: check_web.py BUILD-WEB-DIR  (exit 77: skipped)
-import base64
 import functools
 import http.server
 import json
@@ -27,15 +27,15 @@ import time
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-COLOUR_BOX = os.path.join(HERE, "..", "support", "colour-box")
 WEB_FOLDER = os.path.join(HERE, "..", "..", "scripts", "web-folder")
+DESIGN = os.path.join(HERE, "..", "..", "src", "window", "design.h")
 CHROMIUM, DRIVER = "/usr/bin/chromium", "/usr/bin/chromedriver"
 
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
 except ImportError:
     print("web: python3-selenium is not installed: skipped")
     sys.exit(SKIP)
@@ -53,12 +53,21 @@ def say(what):
     print(f"{PREFIX}{what}", flush=True)
 
 
+def wait_until(what, check, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if check():
+            return time.monotonic()
+        time.sleep(0.02)
+    fail(f"{what} within {seconds} s")
+
+
 class Server(http.server.SimpleHTTPRequestHandler):
     """Serves the folder as a static server with brotli_static and gzip_static would, and notes
     every request and what it sent."""
     extensions_map = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
                       ".svg": "image/svg+xml", ".png": "image/png",
-                      ".webmanifest": "application/manifest+json", "": "application/octet-stream"}
+                      ".webmanifest": "application/manifest+json", ".woff2": "font/woff2", "": "application/octet-stream"}
     requests = []
     revalidated = []
     sent = {}
@@ -100,20 +109,19 @@ def serve(folder):
     return httpd
 
 
+
 def browser(profile, *flags):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
-    # The graphics card's path, on SwiftShader: the canvas drawn as on a device with a card. No
-    # calls home, which this machine's closed network would refuse.
-    for flag in ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                 "--enable-unsafe-swiftshader", "--force-device-scale-factor=1",
+    # No calls home, which this machine's closed network would refuse.
+    for flag in ["--headless=new", "--no-sandbox", "--force-device-scale-factor=1",
                  "--window-size=1024,768", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--disable-quic",
                  f"--user-data-dir={profile}", *flags]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(DRIVER), options=options)
-    driver.set_script_timeout(90)  # beyond the 60 s a start may take
+    driver.set_script_timeout(90)
     desk(driver)
     return driver
 
@@ -124,224 +132,158 @@ def desk(driver, ratio=1):
         "width": 600, "height": 480, "deviceScaleFactor": ratio, "mobile": False})
 
 
+def design():
+    """The window's colours by name, and every control's place in the window in pixels, from the
+    twips that design.h names."""
+    text = open(DESIGN, encoding="utf-8").read()
+    n = {name: int(v) for name, v in re.findall(r"inline constexpr int (\w+) = (\d+);", text)}
+    colours = {name: f"rgb({r}, {g}, {b})" for name, r, g, b in re.findall(
+        r"inline constexpr Rgb (\w+) = rgb\((\d+), (\d+), (\d+)\);", text)}
+    # and those named after another
+    for name, other in re.findall(r"inline constexpr Rgb (\w+) = (\w+);", text):
+        colours[name] = colours[other]
+
+    def pixels(*twips):
+        return [(t + n["TwipsPerPixel"] // 2) // n["TwipsPerPixel"] for t in twips]
+
+    rects = {name: pixels(*map(int, values)) for name, *values in re.findall(
+        r"TwipRect (\w+)\{(\d+), (\d+), (\d+), (\d+)\};", text)}
+    left, top, width, height = map(int, re.search(
+        r"TwipRect FirstLevelButton\{(\d+), (\d+), (\d+), (\d+)\};", text).groups())
+    for level in range(1, 5):
+        rects[f"level {level}"] = pixels(left + (level - 1) * n["LevelButtonPitch"], top, width,
+                                         height)
+    for i in range(n["CellCount"]):
+        row, column = divmod(i, n["CellsPerRow"])
+        rects[f"cell {i + 1}"] = pixels(
+            n["FieldLeft"] + n["CellPitch"] * column +
+            (n["BlockGapX"] if column >= n["CellsPerBlock"] else 0),
+            n["FieldTop"] + n["CellPitch"] * row +
+            (n["BlockGapY"] if row >= n["CellsPerBlock"] else 0), n["CellSize"], n["CellSize"])
+    return colours, rects
+
+
+COLOURS, RECTS = design()
+GREEN, RED = COLOURS["LitCell"], COLOURS["WrongVerdict"]
+# Each control by its name here and in design.h.
+CONTROLS = {"Start": "StartButton", "Stop": "StopButton", "answer": "AnswerField",
+            "OK": "OkButton", "verdict": "VerdictLabel", "count": "CountLabel",
+            "levels": "LevelFrame", **{f"level {i}": f"level {i}" for i in range(1, 5)},
+            **{f"cell {i}": f"cell {i}" for i in range(1, 101)}}
+
+# The page's controls by name, for the scripts below: find(name).
+FIND = """
+const find = (name) => {
+  const w = document.getElementById("window");
+  const all = (selector) => w.querySelectorAll(selector);
+  const [kind, number] = name.split(" ");
+  return {Start: all("button")[0], Stop: all("button")[1], OK: all("button")[2],
+          answer: all("input[type=text]")[0], verdict: all("[role=status]")[0],
+          count: all("[role=status]")[1], levels: all("fieldset")[0],
+          level: all("input[type=radio]")[number - 1], cell: all("[role=cell]")[number - 1]}[kind];
+};
+"""
+# A control's place in the window's own pixels, whatever scale the page has fitted it to, and on
+# the page in CSS pixels.
+PLACE = FIND + """
+const w = document.getElementById("window"), frame = w.getBoundingClientRect();
+const fit = frame.width / w.offsetWidth;
+const control = arguments[0] === "level" ? find(arguments[1]).parentNode : find(arguments[1]);
+const r = control.getBoundingClientRect();
+return [[r.left - frame.left, r.top - frame.top, r.width, r.height].map((v) => v / fit),
+        [r.left, r.top, r.width, r.height]];
+"""
+STATE = FIND + """
+const shown = (label) => find(label).lastChild.textContent;
+return {cells: [...document.querySelectorAll("[role=cell]")]
+          .map((c) => getComputedStyle(c).backgroundColor),
+        enabled: ["Start", "Stop", "OK"].filter((b) => !find(b).disabled),
+        answer: find("answer").value, verdict: shown("verdict"),
+        colour: getComputedStyle(find("verdict")).color, count: shown("count"),
+        level: [1, 2, 3, 4].find((l) => find("level " + l).checked)};
+"""
+
+
 class Page:
-    """The window in the page: clicks and pixels in its own coordinates (CSS pixels)."""
+    """The window in a page: its controls pressed by a real pointer where they stand, and its
+    state read from the page. Chromium's; other engines' drivers give their own js, click_at and
+    type."""
 
-    def __init__(self, driver, work):
-        self.driver, self.shot_path = driver, os.path.join(work, "shot.png")
-        self.left = self.top = 0
-        self.ratio = 1  # device pixels to a CSS pixel, as the pictures are taken
-        self.scale = 1  # CSS pixels to one of the window's own, as the page fitted it
+    def __init__(self, driver):
+        self.driver = driver
 
-    def at(self, x, y):
-        """A point of the window on the page, in CSS pixels."""
-        return self.left + x * self.scale, self.top + y * self.scale
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
 
-    def shot(self):
-        self.driver.save_screenshot(self.shot_path)
-        return self.shot_path
-
-    def box(self, colour, crop=None):
-        args = [COLOUR_BOX, self.shot_path, colour]
-        if crop:
-            w, h, x, y = crop
-            args.append(f"{w}x{h}+{self.left + x}+{self.top + y}")
-        return subprocess.run(args, capture_output=True, text=True).stdout.strip()
-
-    def pixels(self, points):
-        """Colours at points of the window, from a fresh picture of just the part that holds
-        them: quicker than a whole screenshot, which matters while a display runs out."""
-        points = [self.at(x, y) for x, y in points]
-        xs, ys = [int(x) for x, _ in points], [int(y) for _, y in points]
-        clip = {"x": min(xs), "y": min(ys), "scale": 1,
-                "width": max(xs) - min(xs) + 1, "height": max(ys) - min(ys) + 1}
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot",
-                                           {"format": "png", "clip": clip})
-        part = self.shot_path + ".part.png"
-        with open(part, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
-        fmt = "".join(f"%[pixel:p{{{int((x - min(xs)) * self.ratio)},"
-                      f"{int((y - min(ys)) * self.ratio)}}}]\\n" for x, y in points)
-        out = subprocess.run(["convert", part, "-format", fmt, "info:"],
-                             capture_output=True, text=True, check=True).stdout
-        return out.split()
-
-    def click(self, x, y, move_only=False):
+    def click_at(self, x, y):
         actions = ActionChains(self.driver)
-        actions.w3c_actions.pointer_action.move_to_location(*map(round, self.at(x, y)))
-        if not move_only:
-            actions.w3c_actions.pointer_action.click()
+        actions.w3c_actions.pointer_action.move_to_location(round(x), round(y)).click()
         actions.perform()
 
     def type(self, text):
         ActionChains(self.driver).send_keys(text).perform()
 
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+    def place(self, name):
+        """Where the control stands: in the window's pixels, and on the page in CSS pixels."""
+        return self.js(PLACE, "level" if name.startswith("level ") else "", name)
+
+    def centre(self, name):
+        x, y, w, h = self.place(name)[1]
+        return x + w / 2, y + h / 2
+
+    def press(self, name):
+        self.click_at(*self.centre(name))
+
+    def state(self):
+        return self.js(STATE)
+
+    def lit(self):
+        """How many cells are lit, if they are the first n and the others dark."""
+        cells = self.state()["cells"]
+        n = 0
+        while n < len(cells) and cells[n] == GREEN:
+            n += 1
+        if any(c != COLOURS["DarkCell"] for c in cells[n:]):
+            fail(f"the field shows {cells}, not the first cells lit and the rest dark")
+        return n
+
+    def answer(self, text):
+        """Clicks the answer field, types, and presses OK."""
+        self.press("answer")
+        if self.js("return document.activeElement.getAttribute('inputmode')") != "numeric":
+            fail("a click on the answer field focused nothing that asks for the number pad")
+        self.type(text)
+        self.press("OK")
+
+    def verdict(self, right, n):
+        """Waits for the verdict on n, right or wrong, with the count revealed."""
+        words, colour = ("Richtig !!!", GREEN) if right else ("Falsch !!!", RED)
+        wait_until(f"no {words} for {n}", lambda: [self.state()[k] for k in (
+            "verdict", "colour", "count")] == [words, colour, str(n)], 5)
 
 
-CELLS = [(72 + 24 * c + (16 if c >= 5 else 0) + 8, 48 + 24 * r + (8 if r >= 5 else 0) + 8)
-         for r in range(10) for c in range(10)]
-START, STOP, FIELD, OK = (436, 68), (436, 124), (416, 192), (480, 192)
-AWAY = (560, 400)  # no control: a button under the pointer would look otherwise
-LEVEL = {level: (72 + 56 * (level - 1) + 8, 344 + 8) for level in range(1, 5)}
-GREEN, BLACK = "srgb(0,192,0)", "srgb(0,0,0)"
-
-
-# Wraps the window's draw calls: after each one, whether the first cell shows lit, with the page's
-# own time; and the time of every pointer release on the canvas and every animation frame begun.
-# Screenshots from outside come late by their own duration; these do not.
-WATCH = """
-const canvas = document.getElementById('qtcanvas');
-window.frames_seen = [];
-window.clicks_seen = [];
-window.frame_starts = [];
-// A frame's own time, which every callback in it is given: this one may run after the window's
-// own callback has drawn, and its clock would then read late by the drawing.
-(function tick(begun) {
-  frame_starts.push(begun === undefined ? performance.now() : begun);
-  requestAnimationFrame(tick);
-})();
-canvas.addEventListener('pointerup', e => clicks_seen.push(e.timeStamp), true);
-// The first cell's place in canvas pixels, from the top, at the canvas's size now. The window is
-// put into a two-dimensional canvas; builds before that drew it with WebGL, and benchmarks
-// compare with them.
-const cell = () => [80, 56].map((v) => Math.round(v * canvas.width / 582));
-for (const [proto, names, lit] of [
-    [CanvasRenderingContext2D.prototype, ['putImageData'], (context) => {
-      const px = context.getImageData(...cell(), 1, 1).data;
-      return px[1] === 192 && px[0] === 0;
-    }],
-    ...[self.WebGLRenderingContext, self.WebGL2RenderingContext].filter(Boolean).map((gl) =>
-      [gl.prototype, ['drawArrays', 'drawElements'], (context) => {
-        const [x, y] = cell(), px = new Uint8Array(4);
-        context.readPixels(x, canvas.height - 1 - y, 1, 1, context.RGBA, context.UNSIGNED_BYTE,
-                           px);
-        return px[1] === 192 && px[0] === 0;
-      }])]) {
-  for (const name of names) {
-    const draw = proto[name];
-    proto[name] = function (...args) {
-      draw.apply(this, args);
-      if (this.canvas === canvas)
-        frames_seen.push([performance.now(), lit(this)]);
-    };
-  }
-}
-"""
-
-
-def last_display(page, clicks_back=1):
-    """The page's times (ms) of a click, the first frame after it with the first cell lit and the
-    first frame after that with it dark; None for what has not been drawn yet."""
-    clicks, frames = page.js("return [clicks_seen, frames_seen];")
-    if len(clicks) < clicks_back:
-        return None, None, None
-    click = clicks[-clicks_back]
-    lit = next((t for t, on in frames if t > click and on), None)
-    dark = next((t for t, on in frames if lit and t > lit and not on), None)
-    return click, lit, dark
-
-
-def wait_dark(page, what, clicks_back=1):
-    """Waits until the display begun by a click has gone dark; its length from the click, in s,
-    by the page's clock."""
-    wait_until(what, lambda: last_display(page, clicks_back)[2] is not None, 10)
-    click, _, dark = last_display(page, clicks_back)
-    return (dark - click) / 1000
-
-
-def lit_count(page):
-    """How many cells are lit, in reading order, once every cell shows lit or dark: a picture
-    taken while the browser composes a change may catch a cell between two colours."""
-    end = time.monotonic() + 5
-    colours = page.pixels(CELLS)
-    while any(c not in (GREEN, BLACK) for c in colours) and time.monotonic() < end:
-        colours = page.pixels(CELLS)
-    n = 0
-    for i, colour in enumerate(colours):
-        if colour == GREEN:
-            if n != i:
-                fail(f"cell {i} is lit after a dark one")
-            n = i + 1
-        elif colour != BLACK:
-            fail(f"cell {i} shows {colour}")
-    return n
-
-
-def keep(page, name, work):
-    """PUNKTBLICK_WEB_SHOTS names a folder to keep the screenshots of the verdicts in."""
-    shutil.copy(page.shot_path, os.path.join(os.environ.get("PUNKTBLICK_WEB_SHOTS", work),
-                                             name + ".png"))
-
-
-def text_in_label(page, y, colour):
-    """The text must stand inside its label with a margin on every side, or it was cut."""
-    page.shot()
-    box = page.box(colour, (113, 33, 392, y))
-    try:
-        w, rest = box.split("x")
-        h, x, y0 = map(int, rest.split("+"))
-        w = int(w)
-    except ValueError:
-        fail(f"no {colour} text in the label at y {y}")
-    if not (w > 0 and x >= 2 and y0 >= 1 and x + w <= 111 and y0 + h <= 32):
-        fail(f"text {box} cut by its label at y {y}")
-    return box
-
-
-def answer(page, text):
-    page.click(*FIELD)
-    # What takes the keys now must ask an on-screen keyboard for its number pad.
-    if page.js("return document.activeElement.getAttribute('inputmode')") != "numeric":
-        fail("a click on the answer field focused nothing that asks for the number pad")
-    page.type(text)
-    page.click(*OK)
-    time.sleep(0.2)
-
-
-def wait_until(what, check, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if check():
-            return time.monotonic()
-    fail(f"{what} within {seconds} s")
-
-
-def ok_crop(page):
-    """The OK button as a picture, to tell enabled from disabled by comparing."""
-    return "".join(page.pixels([(x, y) for x in range(456, 505, 4) for y in range(176, 209, 4)]))
-
-
-# Installed before the page's own scripts: where the canvas stood once the page was parsed, how
-# far anything on the page moved since (the browser's layout-shift score), when the window was
-# first drawn, in ms from asking for the page, and which contexts were asked for.
+# Installed before the page's own scripts: where the window stood once the page was parsed, how
+# far anything on the page moved since (the browser's layout-shift score), and the time of the
+# window's first frame, in ms from asking for the page; the time of every pointer release; and,
+# for each frame once watch_frames() is called, whether it shows the first cell lit. Builds
+# whose window was drawn into a canvas are timed by their first draw, so that benchmarks can
+# compare with them.
 LAYOUT = """
-window.punktblick_layout = {shift: 0, parsed: null, drawn: null, resized: false, moved: [],
-                            contexts: []};
+window.punktblick_layout = {shift: 0, parsed: null, drawn: null, resized: false, moved: []};
 let punktblick_drawn;
 punktblick_layout.first = new Promise((resolve) => { punktblick_drawn = resolve; });
-addEventListener('resize', () => { punktblick_layout.resized = true; });
-const getContext = HTMLCanvasElement.prototype.getContext;
-HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-  if (this.id === 'qtcanvas') punktblick_layout.contexts.push([type, attributes || {}]);
-  return getContext.apply(this, arguments);
-};
-// The program's draws: into a two-dimensional canvas, or with WebGL in builds before that.
-for (const [kind, names] of [[self.CanvasRenderingContext2D, ['putImageData']],
-                             [self.WebGLRenderingContext, ['drawArrays', 'drawElements']],
-                             [self.WebGL2RenderingContext, ['drawArrays', 'drawElements']]]) {
-  for (const name of kind ? names : []) {
-    const draw = kind.prototype[name];
-    kind.prototype[name] = function (...args) {
-      if (punktblick_layout.drawn === null) {
-        punktblick_layout.drawn = performance.now();
-        punktblick_drawn();
-      }
-      return draw.apply(this, args);
-    };
+const first_frame = (time) => {
+  if (punktblick_layout.drawn === null) {
+    punktblick_layout.drawn = time;
+    punktblick_drawn();
   }
-}
+};
+addEventListener('resize', () => { punktblick_layout.resized = true; });
+const draw = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+  first_frame(performance.now());
+  return draw.apply(this, args);
+};
 new PerformanceObserver(list => {
   for (const entry of list.getEntries()) {
     punktblick_layout.shift += entry.value;
@@ -354,81 +296,276 @@ new PerformanceObserver(list => {
   }
 }).observe({type: 'layout-shift', buffered: true});
 document.addEventListener('DOMContentLoaded', () => {
-  const r = document.getElementById('qtcanvas').getBoundingClientRect();
+  const w = document.getElementById('window'), r = w.getBoundingClientRect();
   punktblick_layout.parsed = [r.x, r.y, r.width, r.height];
+  // The element page shows its window once its message goes: the next frame shows it.
+  const status = document.getElementById('status');
+  if (document.getElementById('qtcanvas') || !status)
+    return;
+  new MutationObserver(() => {
+    if (status.hidden)
+      requestAnimationFrame(first_frame);
+  }).observe(status, {attributes: true});
 });
+window.clicks_seen = [];
+addEventListener('pointerup', (e) => clicks_seen.push(e.timeStamp), true);
+"""
+
+# Notes, for each frame from the next on, its time and whether it shows the first cell lit: what
+# the cell is once the frame's last animation callback has run, whoever asked for it.
+WATCH_FRAMES = """
+window.noted = [];
+const cell = document.querySelector("[role=cell]");
+const request = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => request((time) => {
+  callback(time);
+  const lit = getComputedStyle(cell).backgroundColor === arguments[0];
+  if (noted.length && noted[noted.length - 1][0] === time)
+    noted[noted.length - 1][1] = lit;
+  else
+    noted.push([time, lit]);
+});
+(function note() { requestAnimationFrame(note); })();
 """
 
 
+def watch_frames(page):
+    page.js(WATCH_FRAMES, GREEN)
+
+
+def display(page, clicks_back=1):
+    """Waits until the display begun by a click has gone dark: the ms from the click and from the
+    first frame that shows the cells lit to the first that shows them dark."""
+    def seen():
+        clicks, frames = page.js("return [clicks_seen, noted];")
+        click = clicks[-clicks_back]
+        lit = next((i for i, f in enumerate(frames) if f[0] >= click and f[1]), None)
+        dark = next((f[0] for f in frames[lit:] if not f[1]), None) if lit is not None else None
+        return None if dark is None else (dark - click, dark - frames[lit][0])
+    wait_until("the display did not end", seen, 10)
+    return seen()
+
+
 def open_window(driver, page, url):
-    """Loads the page and waits, however long loading takes, until the page shows the window
-    and its colour fills the canvas; only then takes the window's place, which must be the one
-    it had when the page was parsed, on whole pixels. Returns the ms from asking for the page
-    to the window's first draw, by the page's clock."""
+    """Loads the page and waits, however long loading takes, until the window is shown; it must
+    stand where the page put it when parsed, and nothing on the page may have moved. Returns the
+    ms from asking for the page to the window's first frame, by the page's clock."""
     if not getattr(driver, "watches_layout", False):
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LAYOUT})
         driver.watches_layout = True
     driver.get(url)
-    # The first draw is awaited inside the page: asking over and over, or taking pictures, would
-    # compete with the start being timed.
+    # Awaited inside the page: asking over and over would compete with the start being timed.
     driver.execute_async_script("""const done = arguments[arguments.length - 1];
                                    punktblick_layout.first.then(done); setTimeout(done, 60000);""")
-    shown = "return getComputedStyle(document.getElementById('qtcanvas')).visibility"
-    end = time.monotonic() + 60
-    while driver.execute_script(shown) != "visible":
-        if time.monotonic() > end:
-            status = driver.execute_script("return document.getElementById('status').textContent")
-            fail(f"no window on the page within 60 s; the page says: {status}")
-        time.sleep(0.05)
-    rect = driver.find_element(By.ID, "qtcanvas").rect
-    place = [rect["x"], rect["y"], rect["width"], rect["height"]]
-    # (A build before the page's one shared object named its fit punktblickScale: benchmarks
-    # compare with one.)
-    page.scale, page.ratio = driver.execute_script(
-        "return [(window.punktblick && punktblick.fit) || window.punktblickScale, "
-        "devicePixelRatio]")
-    if place[2:] != [round(582 * page.scale), round(423 * page.scale)]:
-        fail(f"the canvas is {place[2]}x{place[3]} CSS pixels at the scale {page.scale}")
-    page.left, page.top = round(place[0]), round(place[1])
-    wait_until("no window's colour in the canvas", lambda: page.pixels(
-        [(0, 0), (581, 0), (0, 422), (581, 422)]) == [WINDOW] * 4, 60)
     layout = driver.execute_script("return punktblick_layout")
+    if layout["drawn"] is None:
+        fail("no window on the page within 60 s; the page says: " + driver.execute_script(
+            "return document.getElementById('status').textContent"))
+    place = page.js("const r = document.getElementById('window').getBoundingClientRect();"
+                    "return [r.x, r.y, r.width, r.height];")
     # Headless Chromium now and then sets its window's size only after the page has begun: the
     # page then places the window anew, as it must.
     if layout["resized"]:
         layout["parsed"], layout["shift"] = place, 0
     if layout["parsed"] != place or any(v != int(v) for v in place[:2]):
-        fail(f"the canvas stood at {layout['parsed']} once the page was parsed and stands at "
-             f"{place} with the window up")
+        fail(f"the window stood at {layout['parsed']} once the page was parsed and stands at "
+             f"{place} when shown")
     if layout["shift"] > 0:
         fail(f"the page's layout shifted by {layout['shift']:.4f} while the program started: "
              f"{'; '.join(layout['moved'])}")
     return layout["drawn"]
 
 
-WINDOW = "srgb(255,224,192)"
-# What a canvas itself reads of a context's attributes.
-CONTEXT_ATTRIBUTES = {"alpha", "desynchronized", "colorSpace", "willReadFrequently"}
+def places(page):
+    """Every control where the desktop's window has it, within a pixel; where none stands, the
+    window itself in its colour."""
+    for name, rect in CONTROLS.items():
+        place = page.place(name)[0]
+        if any(abs(a - b) > 1 for a, b in zip(place, RECTS[rect])):
+            fail(f"{name} stands at {place}, not at {RECTS[rect]}")
+    shown = page.js("""
+        const w = document.getElementById("window"), r = w.getBoundingClientRect();
+        const fit = r.width / w.offsetWidth;
+        return arguments[0].map(([x, y]) => {
+          const e = document.elementFromPoint(r.left + x * fit, r.top + y * fit);
+          return e === w ? getComputedStyle(w).backgroundColor : e.id || e.className;
+        });""", [[20, 20], [300, 20], [560, 20], [360, 150], [560, 410], [20, 300]])
+    if shown != [COLOURS["WindowColour"]] * len(shown):
+        fail(f"the window's background shows {shown}, not {COLOURS['WindowColour']}")
+    state = page.state()
+    if state["cells"] != [COLOURS["DarkCell"]] + [COLOURS["UntouchedCell"]] * 99 or \
+            state["enabled"] != ["Start"] or state["level"] != 1:
+        fail(f"before a trial: {state}")
+    say("the window with its controls and 100 cells where design.h puts them, in its colours")
 
 
-def verdict_in_label(page, colour):
-    """Whether the verdict's label shows text of the colour."""
-    return colour in page.pixels([(x, y) for x in range(392, 505, 2) for y in range(240, 273, 2)])
+# Loads the face the page brings and measures the results' longest texts in it.
+MEASURE_FACE = """
+const done = arguments[arguments.length - 1];
+const font = "bold " + getComputedStyle(document.getElementById("window"))
+  .getPropertyValue("--result-size").trim() + ' "Punktblick Sans"';
+document.fonts.load(font).then((faces) => {
+  const probe = document.createElement("span");
+  probe.style.font = font;
+  probe.style.position = "absolute";
+  document.body.append(probe);
+  const widths = arguments[0].map((text) => {
+    probe.textContent = text;
+    return probe.getBoundingClientRect().width;
+  });
+  probe.remove();
+  done([faces.length, widths]);
+}, (error) => done([0, String(error)]));
+"""
 
 
-# Devices as the page sees them: navigator.platform, the user agent, and a touch screen.
-TABLETS = {
-    "Chromebook": ("Linux x86_64", "Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 "
-                   "(KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36"),
-    "iPad": ("MacIntel", "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
-             "(KHTML, like Gecko) Version/17.0 Safari/605.1.15"),
-    "Android tablet": ("Linux armv8l", "Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/"
-                       "537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36"),
-}
+def face(driver):
+    """The face the page brings, wherever a device has none of the window's own: loaded, and
+    both verdicts and a three-digit count whole in their labels."""
+    texts = ["Richtig !!!", "Falsch !!!", "100"]
+    loaded, widths = driver.execute_async_script(MEASURE_FACE, texts)
+    if loaded != 1:
+        fail(f"the page's face did not load: {widths}")
+    room = RECTS["VerdictLabel"][2] - 4
+    if any(w > room for w in widths):
+        fail(f"in the page's face {texts} are {widths} wide, the label {room}")
+    say(f"the page's face loads; {texts} {[round(w) for w in widths]} px wide in a label of "
+        f"{room}")
 
 
-def tap(driver, page, x, y):
-    point = dict(zip("xy", page.at(x, y)))
+def tour(page):
+    """The keyboard's tour by Tab: the cells in reading order, Start, the checked level, the
+    answer; disabled buttons and the labels are passed over."""
+    page.js("document.activeElement.blur();")
+    seen = []
+    for _ in range(103):
+        page.type(Keys.TAB)
+        seen.append(page.js(
+            "const e = document.activeElement; return e.getAttribute('aria-label') || "
+            "e.textContent || (e.type === 'radio' ? 'level ' + e.parentNode.textContent : '');"))
+    expected = [f"Feld {i}" for i in range(1, 101)] + ["Start", "level 1", "Antwort"]
+    if seen != expected:
+        fail(f"Tab goes {seen}")
+    if page.js("return [...document.querySelectorAll('[tabindex]')].some((e) => e.tabIndex > 0)"):
+        fail("an element has a tabindex above 0")
+    say("Tab visits the 100 cells, Start, the level group and the answer, in that order")
+
+
+def exercise(page):
+    """The trials a person does, on any engine: level 1 right and wrong by clicks and keys, with a
+    fourth digit refused; a level-4 display by its frames; a Start inside a level-2 display."""
+    page.press("level 1")
+    for right in (True, False):
+        page.press("Start")
+        n = page.lit()
+        state = page.state()
+        if not 1 <= n <= 100 or state["enabled"] != ["Stop", "OK"] or state["answer"] or \
+                state["verdict"] or state["count"]:
+            fail(f"Start lit {n} cells and left {state}")
+        page.answer(str(n if right else n % 100 + 1) + ("" if right else "0123"))
+        page.verdict(right, n)
+        if page.state()["enabled"] != ["Stop"] or page.lit() != n:
+            fail("OK still enabled after the verdict, or the cells gone")
+        if not right and len(page.state()["answer"]) != 3:
+            fail(f"the answer field took {page.state()['answer']!r}")
+        page.press("Stop")
+        if page.lit() != 0 or page.state()["enabled"] != ["Start"]:
+            fail("Stop did not end the trial")
+    say("level 1: cells in reading order, a right and a wrong answer judged in their colours "
+        "with the count; a fourth digit refused")
+
+    watch_frames(page)
+    page.press("level 4")
+    page.press("Start")
+    after_click, shown = display(page)
+    if page.lit() != 0 or not 1000 - 0.01 <= shown <= 1000 + 100 or after_click > 1500:
+        fail(f"level 4 on the screen {shown:.1f} ms, dark {after_click:.1f} ms after the click")
+    say(f"level 4: on the screen {shown:.1f} ms by its frames, dark {after_click:.0f} ms after "
+        "the click")
+
+    # Level 2, and right after it, level 4 and Start again: the inner display ends after its
+    # second, the outer one at its own four. OK must be pressed within those four seconds, so
+    # nothing waits in between: a slow machine's driver needs the time.
+    page.press("level 2")
+    page.press("Start")
+    outer = time.monotonic()
+    page.press("level 4")
+    page.press("Start")
+    _, inner = display(page)
+    if page.state()["enabled"] != ["Start", "OK"]:
+        fail(f"after the inner display: {page.state()['enabled']} enabled")
+    page.press("OK")  # an empty answer, to see the outer display enable OK again
+    pressed = time.monotonic() - outer
+    if pressed >= 3.8:
+        fail(f"too slow to tell: OK pressed only {pressed:.2f} s into the outer display")
+    wait_until("no verdict on the empty answer", lambda: page.state()["verdict"], 5)
+    again = wait_until("OK never came back", lambda: "OK" in page.state()["enabled"], 6) - outer
+    if not (1000 - 0.01 <= inner <= 1100 and 3.9 <= again <= 5.0):
+        fail(f"inner display {inner:.1f} ms, OK back {again:.2f} s into the outer")
+    page.press("level 1")
+    say(f"Start inside a level-2 display: the inner level-4 display {inner:.1f} ms, OK enabled "
+        f"again {again:.2f} s into the outer one")
+
+
+def live_regions(driver):
+    """What each region that announces its changes politely says, whole, its texts joined."""
+    nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    parents = {n["nodeId"]: n.get("parentId") for n in nodes}
+    regions = {}
+    for n in nodes:
+        properties = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+        if n["role"].get("value") == "status" and properties.get("live") == "polite" and \
+                properties.get("atomic") is True:
+            regions[n["nodeId"]] = []
+    for n in nodes:
+        if n["role"].get("value") == "StaticText" and not n.get("ignored"):
+            up = n.get("parentId")
+            while up is not None and up not in regions:
+                up = parents.get(up)
+            if up is not None:
+                regions[up].append(n.get("name", {}).get("value", ""))
+    return [" ".join(texts) for texts in regions.values()]
+
+
+def by_screen_reader(driver, page):
+    """The page as a screen reader reads it, and a trial driven through it alone."""
+    nodes = ax_tree(driver)
+    for name in ("Start", "Stop", "OK"):
+        ax_one(nodes, "button", name)
+    group = ax_one(nodes, "radiogroup", "Schwierigkeit")
+    radios = [n for n in nodes if n["r"] == "radio"]
+    if [(r["n"], r["p"].get("checked")) for r in radios] != [
+            (str(level), str(level == 1).lower()) for level in range(1, 5)]:
+        fail("the levels are not 1 to 4 with 1 checked")
+    field = ax_one(nodes, "textbox", "Antwort")
+    if len([n for n in nodes if n["r"] == "textbox"]) != 1 or \
+            field["d"] != "Wie viele Felder waren grün?":
+        fail(f"the answer field, described {field['d']!r}, is not the page's one text box")
+    cells = [(n["n"], n["p"]) for n in nodes if n["r"] == "cell"]
+    if [c[0] for c in cells] != [f"Feld {i + 1}" for i in range(100)]:
+        fail("the cells are not Feld 1 to Feld 100 in reading order")
+    ax_one(nodes, "table", "Felder")
+    if len([n for n in nodes if n["r"] == "row"]) != 10:
+        fail("the field is not a table of ten rows")
+
+    ax_do(driver, ax_one(nodes, "button", "Start"), "function () { this.click(); }")
+    n = page.lit()
+    if [(c["n"], c["p"]) for c in ax_tree(driver) if c["r"] == "cell"] != cells:
+        fail("a cell's object tells whether it is lit")
+    ax_do(driver, field, "function (v) { this.value = v; this.dispatchEvent(new InputEvent("
+          "'input', {bubbles: true})); }", str(n))
+    ax_do(driver, ax_one(nodes, "button", "OK"), "function () { this.click(); }")
+    spoken = ["Ergebnis: Richtig !!!", f"Anzahl: {n}"]
+    wait_until(f"{spoken} not announced", lambda: live_regions(driver) == spoken, 5)
+    ax_do(driver, ax_one(nodes, "button", "Stop"), "function () { this.click(); }")
+    if page.lit() != 0:
+        fail("Stop through its object did not end the trial")
+    say(f"accessibility tree: buttons, {group['n']!r} of levels 1 to 4, the answer field, 100 "
+        f"cells in ten rows; a trial through it alone, {spoken} read")
+
+
+def tap(driver, page, name):
+    point = dict(zip("xy", page.centre(name)))
     driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart",
                                                          "touchPoints": [point]})
     driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
@@ -451,11 +588,11 @@ def ime(driver, text, replacing=None):
 
 
 def tablet_answer(driver, page, device, typed, way):
-    """Taps the answer field, checks that it is the page's one text box and asks for the number
-    pad, types as an on-screen keyboard does, with a slip mended its own way, and taps OK."""
-    tap(driver, page, *FIELD)
-    pad = driver.execute_script("const e = document.activeElement; return e && "
-                                "[e.tagName, e.getAttribute('inputmode')];")
+    """Taps the answer field, which must ask for the number pad, types as an on-screen keyboard
+    does, with a slip mended its own way, and taps OK."""
+    tap(driver, page, "answer")
+    pad = page.js("const e = document.activeElement; return e && "
+                  "[e.tagName, e.getAttribute('inputmode')];")
     if pad != ["INPUT", "numeric"]:
         fail(f"{device}: a tap on the answer field focused {pad}, no number pad")
     slip = typed[:-1] + str((int(typed[-1]) + 1) % 10)
@@ -467,7 +604,7 @@ def tablet_answer(driver, page, device, typed, way):
     elif way == "text":  # committed text; a slip deleted as an input method does, no key event
         for digit in slip:
             driver.execute_cdp_cmd("Input.insertText", {"text": digit})
-        driver.execute_script("document.execCommand('delete')")
+        page.js("document.execCommand('delete')")
         driver.execute_cdp_cmd("Input.insertText", {"text": typed[-1]})
     elif way == "suggestion":  # the slip typed, then replaced whole by a suggestion
         for digit in slip:
@@ -478,11 +615,165 @@ def tablet_answer(driver, page, device, typed, way):
         ime(driver, typed)
         if way == "composition":
             driver.execute_cdp_cmd("Input.insertText", {"text": typed})
-    boxes = [(n["n"], n["p"].get("value", n.get("value", {}).get("value")))
-             for n in ax_tree(driver) if n["r"] == "textbox"]
-    if boxes != [("Antwort", typed)]:
-        fail(f"{device}: with {typed} typed ({way}), the text boxes are {boxes}")
-    tap(driver, page, *OK)
+    tap(driver, page, "OK")
+
+
+def tablets(driver, page, url):
+    """Each device loads the page afresh and answers trials right and one wrong by taps and its
+    on-screen keyboard alone."""
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                   "maxTouchPoints": 5})
+    for device, (platform, agent) in TABLETS.items():
+        driver.execute_cdp_cmd("Emulation.setUserAgentOverride", {"userAgent": agent,
+                                                                   "platform": platform})
+        open_window(driver, page, url)
+        # Each way of typing once for a right answer, which only the exact number gets.
+        ways = {"iPad": ["keys", "suggestion"],
+                "Android tablet": ["composition", "open composition"]}.get(device, ["text"])
+        for right, way in [(True, way) for way in ways] + [(False, "text")]:
+            tap(driver, page, "Start")
+            n = page.lit()
+            tablet_answer(driver, page, device, str(n if right else n % 100 + 1), way)
+            page.verdict(right, n)
+            tap(driver, page, "Stop")
+        say(f"{device}: taps and the on-screen keyboard's number pad; right answers typed as "
+            f"{', '.join(ways)} judged right, a wrong one wrong")
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+# Screens a school's children and teachers have: the visible viewport's CSS size, the pixel ratio,
+# whether the browser is a phone's or tablet's, used by touch (the board by a teacher's mouse).
+SCREENS = {
+    "phone, portrait": (390, 664, 3, True),
+    "phone, landscape": (844, 340, 3, True),
+    "tablet, landscape": (1080, 740, 2, True),
+    "4K board": (1920, 1080, 2, False),
+    # Browsers made small on screens of one device pixel per CSS pixel: the window drawn smaller
+    # than its own size.
+    "laptop, low window": (900, 400, 1, False),
+    "laptop, narrow window": (500, 760, 1, False),
+    "snapped quarter": (480, 320, 1, False),
+    "desktop, large window": (1280, 900, 1, False),
+}
+# Reached while the program runs: the large window made small.
+LIVE = ("desktop, large window", "laptop, low window")
+MARGIN, TITLE = 8, 40  # the page's margin around the window, its title line's height
+
+
+def fitted(page, name, width, height):
+    """The window lies whole in the visible viewport and fills it one way, less the margins and,
+    where it shows, the title line."""
+    x, y, w, h, seen_w, seen_h, zoom, titled = page.js(
+        "const r = document.getElementById('window').getBoundingClientRect(); return "
+        "[r.x, r.y, r.width, r.height, visualViewport.width, visualViewport.height, "
+        "visualViewport.scale, !document.documentElement.classList.contains('bare')];")
+    inside = x >= 0 and y >= 0 and x + w <= seen_w and y + h <= seen_h and zoom == 1
+    filled = w >= width - 2 * MARGIN - 1 or h >= height - 2 * MARGIN - TITLE * titled - 1
+    return inside and filled and abs(w / h - 582 / 423) < 0.01, (round(w), round(h))
+
+
+def on_screen(driver, page, name, loaded=True):
+    """Turns the browser into the screen, and waits until the page has fitted the window anew."""
+    width, height, ratio, mobile = SCREENS[name]
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                   "maxTouchPoints": 5})
+    if loaded:
+        wait_until(f"{name}: the window not fitted to {width}x{height}",
+                   lambda: fitted(page, name, width, height)[0], 5)
+        return fitted(page, name, width, height)[1]
+
+
+def screen_trial(driver, page, name):
+    """A trial at level 1, answered right, by touch on a phone or tablet, else by the mouse."""
+    touch = SCREENS[name][3]
+    press = (lambda control: tap(driver, page, control)) if touch else page.press
+    press("Start")
+    n = page.lit()
+    press("answer")
+    if touch:
+        driver.execute_cdp_cmd("Input.insertText", {"text": str(n)})
+    else:
+        page.type(str(n))
+    press("OK")
+    page.verdict(True, n)
+    press("Stop")
+
+
+def screens(driver, page, url):
+    """On each screen the window fills the space it has and serves a trial; then the phone turns
+    during a level-2 display, which keeps its cells and its length, and again once the answer is
+    typed, which keeps it."""
+    sizes = {}
+    for name in SCREENS:
+        on_screen(driver, page, name, loaded=False)
+        open_window(driver, page, url)
+        sizes[name] = on_screen(driver, page, name)
+        screen_trial(driver, page, name)
+    for name in LIVE:
+        on_screen(driver, page, name)
+        screen_trial(driver, page, name)
+    on_screen(driver, page, "phone, portrait")
+    watch_frames(page)
+    tap(driver, page, "level 2")
+    tap(driver, page, "Start")
+    n = page.lit()
+    on_screen(driver, page, "phone, landscape")
+    if page.lit() != n:
+        fail(f"the phone turned during a display: {n} cells lit before, {page.lit()} after")
+    _, shown = display(page)
+    if not 4000 - 0.01 <= shown <= 4100:
+        fail(f"a level-2 display with a turn of the phone was on the screen {shown:.1f} ms")
+    tap(driver, page, "answer")
+    # The on-screen keyboard opens and takes the lower part of the page: nothing moves.
+    where = "return document.getElementById('window').getBoundingClientRect().toJSON()"
+    before = page.js(where)
+    width, height, ratio, _ = SCREENS["phone, landscape"]
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height - 150, "deviceScaleFactor": ratio, "mobile": True})
+    wait_until("the page never saw the keyboard", lambda: page.js("return innerHeight") ==
+               height - 150, 5)
+    if page.js(where) != before:
+        fail(f"the window moved from {before} to {page.js(where)} as the keyboard opened")
+    driver.execute_cdp_cmd("Input.insertText", {"text": str(n)})
+    on_screen(driver, page, "phone, portrait")  # turned back, the digits not yet judged
+    tap(driver, page, "OK")
+    page.verdict(True, n)
+    tap(driver, page, "level 1")
+    say(f"{', '.join(f'{k}: {v[0]}x{v[1]}' for k, v in sizes.items())}: the window whole on the "
+        f"screen, a trial by taps or the mouse judged right; a turn of the phone during a level-2 "
+        f"display kept its {n} cells, {shown:.1f} ms on the screen; the keyboard moved nothing, "
+        f"a turn kept the digits typed; {' to '.join(LIVE)} while running: a trial judged right")
+    desk(driver)
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def asleep(driver, page):
+    """The tab put away behind another during a level-2 display, past its end, and back: the
+    cells go dark no sooner than the page shows again, and the trial goes on."""
+    watch_frames(page)
+    page.press("level 2")
+    page.press("Start")
+    n = page.lit()
+    page.js("window.shown_again = null; document.addEventListener('visibilitychange', () => {"
+            " if (document.visibilityState === 'visible') shown_again = performance.now(); });")
+    ours = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    time.sleep(5)
+    driver.close()
+    driver.switch_to.window(ours)
+    _, shown = display(page)
+    dark = page.js("return noted.find((f, i) => !f[1] && noted.slice(0, i).some((g) => g[1]))[0]")
+    again = page.js("return shown_again")
+    if again is None or shown < 4000 or dark < again - 50:
+        fail(f"a display across a hidden tab went dark at {dark:.0f} ms, shown again at {again}")
+    page.answer(str(n))
+    page.verdict(True, n)
+    page.press("Stop")
+    page.press("level 1")
+    say(f"the tab put away for 5 s during a level-2 display: dark in the frame it showed again "
+        f"({dark - again:+.0f} ms), then judged right")
 
 
 def ax_tree(driver):
@@ -512,208 +803,6 @@ def ax_do(driver, node, function, *args):
         "arguments": [{"value": a} for a in args]})
 
 
-def ax_states(nodes):
-    return {name: "disabled" if ax_one(nodes, "button", name)["p"].get("disabled") else "enabled"
-            for name in ("Start", "Stop", "OK")}
-
-
-def ax_spoken(nodes):
-    """The text of each live region that announces politely."""
-    regions = {n["nodeId"] for n in nodes if n["r"] == "status" and n["p"].get("live") == "polite"}
-    return [n["n"] for n in nodes if n["r"] == "StaticText" and n.get("parentId") in regions]
-
-
-def accessibility(driver, page):
-    """Read and driven as a screen reader would, through the page's accessibility tree alone."""
-    nodes = ax_tree(driver)
-    if ax_states(nodes) != {"Start": "enabled", "Stop": "disabled", "OK": "disabled"}:
-        fail(f"before a trial the buttons are {ax_states(nodes)}")
-    group = ax_one(nodes, "radiogroup", "Schwierigkeit")
-    radios = [n for n in nodes if n["r"] == "radio"]
-    if [(r["n"], r["p"].get("checked"), r.get("parentId")) for r in radios] != [
-            (str(level), str(level == 1).lower(), group["nodeId"]) for level in range(1, 5)]:
-        fail("the levels are not a radio group of 1 to 4 with 1 checked")
-    field = ax_one(nodes, "textbox", "Antwort")
-    if len([n for n in nodes if n["r"] == "textbox"]) != 1:
-        fail("the page has a text box besides the answer field")
-    if field["d"] != "Wie viele Felder waren grün?":
-        fail(f"the answer field is described as {field['d']!r}")
-    cells = [(n["n"], n["d"], n["p"]) for n in nodes if n["r"] == "cell"]
-    if [c[:2] for c in cells] != [(f"Feld {i + 1}", f"Zeile {i // 10 + 1}, Spalte {i % 10 + 1}")
-                                  for i in range(100)] or any(c[2] for c in cells):
-        fail("the cells are not Feld 1 to 100 by row and column, with no state")
-    box = driver.execute_cdp_cmd("DOM.getBoxModel", {
-        "backendNodeId": ax_one(nodes, "button", "Start")["backendDOMNodeId"]})["model"]
-    if box["border"][:2] != [page.left + 392, page.top + 48] or box["width"] != 89:
-        fail(f"Start's object stands at {box['border'][:2]}, {box['width']} wide")
-
-    ax_do(driver, radios[2], "function () { this.click(); }")
-    wait_until("level 3 chosen through its object did not take",
-               lambda: ax_tree(driver)[0] and ax_one(ax_tree(driver), "radio", "3")[
-                   "p"].get("checked") == "true", 5)
-    ax_do(driver, radios[0], "function () { this.click(); }")
-    ax_do(driver, ax_one(nodes, "button", "Start"), "function () { this.click(); }")
-    wait_until("Start through its object did not start a trial", lambda: ax_states(
-        ax_tree(driver)) == {"Start": "disabled", "Stop": "enabled", "OK": "enabled"}, 5)
-    wait_until("no cell lit", lambda: page.pixels([CELLS[0]]) == [GREEN], 5)
-    n = lit_count(page)
-    if [(c["n"], c["d"], c["p"]) for c in ax_tree(driver) if c["r"] == "cell"] != cells:
-        fail("a cell's object tells whether it is lit")
-    ax_do(driver, field, "function (v) { this.value = v; this.dispatchEvent(new InputEvent("
-          "'input', {bubbles: true})); }", str(n))
-    ax_do(driver, ax_one(nodes, "button", "OK"), "function () { this.click(); }")
-    spoken = [f"Ergebnis: Richtig !!!", f"Anzahl: {n}"]
-    wait_until(f"no {spoken} announced for {n} set into the field",
-               lambda: ax_spoken(ax_tree(driver)) == spoken, 5)
-    ax_do(driver, ax_one(nodes, "button", "Stop"), "function () { this.click(); }")
-    wait_until("Stop through its object did not end the trial", lambda: lit_count(page) == 0, 5)
-    say(f"accessibility tree: {len(nodes)} nodes; buttons, level radio group, answer field, "
-        f"100 cells by place; a trial driven through it alone, {spoken} announced")
-
-
-# Where nothing but the window's background shows: above, between and below the controls, and
-# inside the level frame.
-BACKGROUND = [(20, 20), (300, 20), (560, 20), (360, 150), (560, 230), (20, 300), (360, 300),
-              (300, 362), (560, 410), (200, 412)]
-
-
-def scale_to(page, ratio):
-    """Changes the page's scale as zooming or a projector would, while the program runs."""
-    desk(page.driver, ratio)
-    page.ratio = ratio
-    page.shot()  # the browser takes in the change when it next draws
-    wait_until(f"the page kept its old scale at {ratio}",
-               lambda: page.js("return devicePixelRatio") == ratio, 5)
-    place = page.js("const r = document.getElementById('qtcanvas').getBoundingClientRect();"
-                    "return [r.x, r.y, r.width, r.height];")
-    if place[2:] != [582, 423] or any(v != int(v) for v in place[:2]):
-        fail(f"at scale {ratio} the canvas stands at {place}")
-    page.left, page.top = int(place[0]), int(place[1])
-
-
-def whole_window(page, ratio, when):
-    colours = page.pixels(BACKGROUND)
-    if colours != [WINDOW] * len(BACKGROUND):
-        fail(f"at scale {ratio}, {when}: the background shows {colours}")
-    lit_count(page)
-    # The answer field's inside and two level buttons never checked here: neither the
-    # background nor the black of a surface never drawn on.
-    controls = page.pixels([(396, 182), LEVEL[3], LEVEL[4]])
-    if WINDOW in controls or BLACK in controls:
-        fail(f"at scale {ratio}, {when}: the answer field and levels 3 and 4 show {controls}")
-
-
-def right_trial(page, ratio):
-    page.click(*LEVEL[1])
-    page.click(*START)
-    n = lit_count(page)
-    whole_window(page, ratio, "with cells lit")
-    answer(page, str(n))
-    wait_until(f"at scale {ratio}: no right verdict for {n}",
-               lambda: verdict_in_label(page, "srgb(0,192,0)"), 5)
-    page.click(*STOP)
-    whole_window(page, ratio, "after Stop")
-
-
-# Takes the window's canvas away (true) or gives it back (false), as a browser does when a tablet
-# sleeps or its graphics process restarts: the canvas loses its pixels, and comes back empty.
-# Whether it shows nothing of the window then. (No script can make a browser lose a
-# two-dimensional canvas: the test does what the browser would.)
-LOSE = """const canvas = document.getElementById('qtcanvas');
-const context = canvas.getContext('2d');
-canvas.dispatchEvent(new Event(arguments[0] ? 'contextlost' : 'contextrestored'));
-if (arguments[0]) {
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height);
-}
-const pixel = context.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
-return pixel[0] + pixel[1] + pixel[2] === 0;"""
-
-
-def context_lost(page):
-    """The window's context lost and given back during a level-1 display, and again with its
-    verdict shown: each time the window is drawn again as it was, and the trial goes on."""
-    page.click(*LEVEL[1])
-    page.click(*START)
-    n = lit_count(page)
-    took = []
-    for when in ("with cells lit", "with a verdict shown"):
-        if not page.js(LOSE, True):
-            fail(f"{when}: the canvas was not emptied")
-        back = time.monotonic()
-        page.js(LOSE, False)
-        took.append(wait_until(f"{when}: the window not drawn again after its context came back",
-                               lambda: page.pixels(BACKGROUND) == [WINDOW] * len(BACKGROUND),
-                               10) - back)
-        whole_window(page, 1, f"its context given back {when}")
-        if lit_count(page) != n:
-            fail(f"{when}: {n} cells lit before the context was lost, {lit_count(page)} after")
-        if when == "with cells lit":
-            answer(page, str(n))
-        wait_until(f"{when}: no right verdict for {n}", lambda: verdict_in_label(page, GREEN), 5)
-    page.click(*STOP)
-    right_trial(page, 1)
-    say(f"the context lost and given back with {n} cells lit and with the verdict shown: drawn "
-        f"again as it was after {took[0]:.2f} and {took[1]:.2f} s, the trial judged right")
-
-
-def scales(page):
-    """Zoomed in, out and back, before and during a display: the window is drawn whole at each
-    new scale and serves a trial."""
-    for ratio in (1.5, 2, 1.25, 3):
-        scale_to(page, ratio)
-        whole_window(page, ratio, "right after the change")
-        right_trial(page, ratio)
-    page.click(*LEVEL[2])
-    page.click(*START)
-    n = lit_count(page)
-    scale_to(page, 1)
-    whole_window(page, 1, "during a display")
-    dark = wait_dark(page, "the level-2 display did not go dark after a change of scale")
-    if lit_count(page) != 0 or not 3.95 <= dark <= 4.6:
-        fail(f"a level-2 display with a change of scale went dark after {dark:.3f} s")
-    answer(page, str(n))
-    wait_until("no right verdict after a display", lambda: verdict_in_label(
-        page, "srgb(0,192,0)"), 5)
-    right_trial(page, 1)
-    say(f"scales 1.5, 2, 1.25, 3 and, during a level-2 display (dark after {dark:.3f} s), 1: the "
-        "window drawn whole each time, a right answer judged after each change")
-
-
-def servers(driver, page, url, folder):
-    """The page on servers that serve it badly, at an origin where it keeps nothing yet (it
-    keeps its files only once the program has run): a missing wasm is told in German, one of
-    another type still starts."""
-    fresh = url.replace("127.0.0.1", "localhost")
-    wasm_type, wasm = Server.wasm_type, "/" + half(folder, ".wasm")
-    try:
-        Server.missing = {wasm}
-        driver.get(fresh)
-        said = "return document.getElementById('status').textContent"
-        wait_until("no word that the program is missing", lambda: "konnte nicht starten" in
-                   page.js(said), 30)
-        if "404" not in page.js(said) or page.js(
-                "return getComputedStyle(document.getElementById('qtcanvas')).visibility") != \
-                "hidden":
-            fail(f"without the wasm the page says: {page.js(said)}")
-        Server.missing, Server.wasm_type = set(), "application/octet-stream"
-        asked, kept = len(Server.requests), len(Server.revalidated)
-        open_window(driver, page, fresh)
-        right_trial(page, 1)
-        fetched = [r for r in Server.requests[asked:] if r == wasm]
-        fetched = fetched[len([r for r in Server.revalidated[kept:] if r == wasm]):]
-        if len(fetched) != 1:
-            fail(f"a wasm of another type was fetched {len(fetched)} times")
-    finally:
-        Server.missing, Server.wasm_type = set(), wasm_type
-    unexpected = [e["message"] for e in driver.get_log("browser")
-                  if e["level"] == "SEVERE" and "404" not in e["message"]]
-    if unexpected:
-        fail(f"console errors on the bad servers: {unexpected}")
-    say("a wasm missing on the server: the page says so; served as another type: it starts, "
-        "fetched once")
-
-
 def wait_for_worker(page):
     """Until the page's service worker has kept its files and taken the page."""
     wait_until("no service worker took the page", lambda: page.js(
@@ -733,7 +822,7 @@ def offline_trial(driver, page, url):
     network(driver, False)
     try:
         first = open_window(driver, page, url)
-        right_trial(page, 1)
+        right_trial(page)
     finally:
         network(driver, True)
     return first
@@ -872,201 +961,55 @@ def rebuilds(driver, page, folder):
         "halfway was not kept; with the server stopped both copies started, each its own build")
 
 
-def tablets(driver, page, url):
-    """Each device loads the page afresh and answers one trial right and one wrong by taps and
-    its on-screen keyboard alone."""
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
-                                                                   "maxTouchPoints": 5})
-    for device, (platform, agent) in TABLETS.items():
-        driver.execute_cdp_cmd("Emulation.setUserAgentOverride", {"userAgent": agent,
-                                                                   "platform": platform})
-        open_window(driver, page, url)
-        # Each way of typing once for a right answer, which only the exact number gets.
-        ways = {"iPad": ["keys", "suggestion"],
-                "Android tablet": ["composition", "open composition"]}.get(device, ["text"])
-        for right, way in [(True, way) for way in ways] + [(False, "text")]:
-            tap(driver, page, *START)
-            n = lit_count(page)
-            typed = str(n if right else n % 100 + 1)
-            tablet_answer(driver, page, device, typed, way)
-            colour = GREEN if right else "srgb(255,0,0)"
-            wait_until(f"{device}: no {'right' if right else 'wrong'} verdict for {typed} "
-                       f"typed, {n} lit", lambda: verdict_in_label(page, colour), 5)
-            tap(driver, page, *STOP)
-        say(f"{device}: taps and the on-screen keyboard's number pad, the one text box following; "
-            f"right answers typed as {', '.join(ways)} judged right, a wrong one wrong")
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-
-
-# Screens a school's children and teachers have: the visible viewport's CSS size, the pixel ratio,
-# whether the browser is a phone's or tablet's, used by touch (the board by a teacher's mouse).
-# And the window's size in CSS pixels that the page fits into each: as large as the space allows.
-SCREENS = {
-    "phone, portrait": (390, 664, 3, True, (373, 271)),
-    "phone, landscape": (844, 340, 3, True, (418, 304)),
-    "tablet, landscape": (1080, 740, 2, True, (937, 681)),
-    "4K board": (1920, 1080, 2, False, (1400, 1018)),
-    # Browsers made small on screens of one device pixel per CSS pixel: the window drawn smaller
-    # than its own size.
-    "laptop, low window": (900, 400, 1, False, (527, 383)),
-    "laptop, narrow window": (500, 760, 1, False, (482, 350)),
-    "snapped quarter": (480, 320, 1, False, (400, 291)),
-    "desktop, large window": (1280, 900, 1, False, (1155, 839)),
+# Devices as the page sees them: navigator.platform, the user agent, and a touch screen.
+TABLETS = {
+    "Chromebook": ("Linux x86_64", "Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 "
+                   "(KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36"),
+    "iPad": ("MacIntel", "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
+             "(KHTML, like Gecko) Version/17.0 Safari/605.1.15"),
+    "Android tablet": ("Linux armv8l", "Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/"
+                       "537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36"),
 }
-# Reached while the program runs: the large window made small.
-LIVE = ("desktop, large window", "laptop, low window")
 
 
-def on_screen(driver, page, name, loaded=True):
-    """Turns the browser into the screen, and waits until the page has fitted the window anew;
-    the window must lie whole inside the visible viewport, at its size for the screen."""
-    width, height, ratio, mobile, size = SCREENS[name]
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
-                                                                   "maxTouchPoints": 5})
-    if not loaded:
-        return
-    page.shot()  # the browser takes in the change when it next draws
-    box = "const r = document.getElementById('qtcanvas').getBoundingClientRect(); return " \
-          "[r.x, r.y, r.width, r.height, visualViewport.width, visualViewport.height, " \
-          "visualViewport.scale, punktblick.fit];"
-    wait_until(f"{name}: the window was not fitted to {size}",
-               lambda: page.js(box)[2:4] == list(size), 5)
-    x, y, w, h, seen_w, seen_h, zoom, page.scale = page.js(box)
-    if x < 0 or y < 0 or x + w > seen_w or y + h > seen_h or zoom != 1:
-        fail(f"{name}: the window at {x},{y} {w}x{h} is not inside the visible {seen_w}x{seen_h}"
-             f" at zoom {zoom}")
-    page.left, page.top, page.ratio = round(x), round(y), ratio
-    # What keyboards type into and screen readers read as the answer field lies over it.
-    field = page.js("const r = document.querySelector('input[inputmode=numeric]')"
-                    ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height];")
-    want = [x + 392 * page.scale, y + 176 * page.scale, 49 * page.scale, 33 * page.scale]
-    if any(abs(a - b) > 0.5 for a, b in zip(field, want)):
-        fail(f"{name}: the answer field's element stands at {field}, the field at {want}")
+def right_trial(page):
+    page.press("Start")
+    n = page.lit()
+    page.answer(str(n))
+    page.verdict(True, n)
+    page.press("Stop")
 
 
-def screen_trial(driver, page, name):
-    """A trial at level 1, answered right, by touch on a phone or tablet, else by the mouse."""
-    touch = SCREENS[name][3]
-    press = (lambda x, y: tap(driver, page, x, y)) if touch else page.click
-    press(*START)
-    n = lit_count(page)
-    whole_window(page, SCREENS[name][2], f"{name}, with cells lit")
-    press(*FIELD)
-    if touch:
-        driver.execute_cdp_cmd("Input.insertText", {"text": str(n)})
-    else:
-        page.type(str(n))
-    press(*OK)
-    wait_until(f"{name}: no right verdict for {n}", lambda: verdict_in_label(page, GREEN), 5)
-    press(*STOP)
-
-
-def screens(driver, page, url):
-    """On each screen the window fills the space it has and serves a trial; then the phone turns
-    during a level-2 display, which keeps its cells and its length, and again once the answer is
-    typed, which keeps it."""
-    for name in SCREENS:
-        on_screen(driver, page, name, loaded=False)
-        open_window(driver, page, url)
-        on_screen(driver, page, name)
-        screen_trial(driver, page, name)
-    for name in LIVE:
-        on_screen(driver, page, name)
-        screen_trial(driver, page, name)
-    on_screen(driver, page, "phone, portrait")
-    page.js(WATCH)
-    tap(driver, page, *LEVEL[2])
-    tap(driver, page, *START)
-    n = lit_count(page)
-    on_screen(driver, page, "phone, landscape")
-    if lit_count(page) != n:
-        fail(f"the phone turned during a display: {n} cells lit before, {lit_count(page)} after")
-    dark = wait_dark(page, "the level-2 display did not go dark after a turn")
-    if not 3.95 <= dark <= 4.6:
-        fail(f"a level-2 display with a turn of the phone went dark after {dark:.3f} s")
-    tap(driver, page, *FIELD)
-    # The on-screen keyboard opens and takes the lower part of the page: nothing moves.
-    where = "return document.getElementById('qtcanvas').getBoundingClientRect().toJSON()"
-    before = page.js(where)
-    width, height, ratio, _, _ = SCREENS["phone, landscape"]
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": width, "height": height - 150, "deviceScaleFactor": ratio, "mobile": True})
-    page.shot()
-    if page.js(where) != before:
-        fail(f"the window moved from {before} to {page.js(where)} as the keyboard opened")
-    driver.execute_cdp_cmd("Input.insertText", {"text": str(n)})
-    on_screen(driver, page, "phone, portrait")  # turned back, the digits not yet judged
-    tap(driver, page, *OK)
-    wait_until(f"after two turns: no right verdict for {n}",
-               lambda: verdict_in_label(page, GREEN), 5)
-    say(f"{', '.join(f'{k}: {v[4][0]}x{v[4][1]}' for k, v in SCREENS.items())}: the window "
-        f"whole on the screen, a trial by taps or the mouse judged right; a turn of the phone "
-        f"during a level-2 display kept its {n} cells, dark after {dark:.3f} s; the keyboard "
-        f"moved nothing, a turn kept the digits typed; {' to '.join(LIVE)} while running: "
-        f"drawn whole, a trial judged right")
-    desk(driver)
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-    page.scale, page.ratio = 1, 1
-
-
-def exercise(page, work):
-    """The trials a person does, on any engine: level 1 right and wrong, a level-4 display, a
-    Start inside a level-2 display."""
-    page.click(*START)  # level 1
-    n = lit_count(page)
-    if not 1 <= n <= 100:
-        fail(f"Start lit {n} cells")
-    answer(page, str(n))
-    verdict = text_in_label(page, 240, "rgb(0,192,0)")
-    count = text_in_label(page, 288, "rgb(255,128,255)")
-    keep(page, "right", work)
-    say(f"level 1: {n} lit in reading order; {n} typed: green {verdict}, count {count}")
-    page.click(*STOP)
-    if lit_count(page) != 0:
-        fail("Stop left cells lit")
-    page.click(*START)
-    n = lit_count(page)
-    answer(page, str(n % 100 + 1))
-    verdict = text_in_label(page, 240, "rgb(255,0,0)")
-    keep(page, "wrong", work)
-    say(f"level 1: {n % 100 + 1} typed for {n}: red {verdict}")
-    page.click(*STOP)
-
-    page.js(WATCH)
-    page.click(*LEVEL[4])
-    page.click(*START)
-    dark = wait_dark(page, "level 4 did not light and go dark")
-    if lit_count(page) != 0:
-        fail("level 4 left cells lit")
-    if not 0.95 <= dark <= 1.5:
-        fail(f"level 4 went dark {dark:.3f} s after the click")
-    say(f"level 4: dark {dark:.3f} s after the click, by the page's clock")
-
-    # Level 2, and right after it, level 4 and Start again: the inner display ends after its
-    # second, the outer one at its own four. OK must be pressed within those four seconds, so
-    # nothing waits in between: a slow machine's driver needs the time.
-    page.click(*LEVEL[2])
-    page.click(*START)
-    outer = time.monotonic()
-    first_count = lit_count(page)
-    page.click(*LEVEL[4])
-    page.click(*START)
-    page.click(*AWAY, move_only=True)
-    inner_dark = wait_dark(page, "the inner display did not go dark")
-    enabled = ok_crop(page)
-    page.click(*OK)  # an empty answer, to see the outer display enable OK again
-    pressed = time.monotonic() - outer
-    page.click(*AWAY, move_only=True)
-    text_in_label(page, 240, "rgb(255,0,0)")
-    if pressed >= 3.8:
-        fail(f"too slow to tell: OK pressed only {pressed:.2f} s into the outer display")
-    again = wait_until("OK never came back", lambda: ok_crop(page) == enabled, 6) - outer
-    if not (0.95 <= inner_dark <= 1.5 and 3.9 <= again <= 5.0):
-        fail(f"inner display dark after {inner_dark:.3f} s, OK back {again:.2f} s into the outer")
-    say(f"Start inside a level-2 display ({first_count} lit): the inner level-4 display dark "
-        f"after {inner_dark:.2f} s, OK enabled again {again:.2f} s into the outer one")
+def servers(driver, page, url, folder):
+    """The page on servers that serve it badly, at an origin where it keeps nothing yet (it
+    keeps its files only once the program has run): a missing wasm is told in German, one of
+    another type still starts, fetched once."""
+    fresh = url.replace("127.0.0.1", "localhost")
+    wasm_type, wasm = Server.wasm_type, "/" + half(folder, ".wasm")
+    said = "const s = document.getElementById('status'); return s.hidden ? '' : s.textContent"
+    try:
+        Server.missing = {wasm}
+        driver.get(fresh)
+        wait_until("no word that the program is missing", lambda: "konnte nicht starten" in
+                   page.js(said), 30)
+        if "404" not in page.js(said):
+            fail(f"without the wasm the page says: {page.js(said)}")
+        Server.missing, Server.wasm_type = set(), "application/octet-stream"
+        asked, kept = len(Server.requests), len(Server.revalidated)
+        open_window(driver, page, fresh)
+        right_trial(page)
+        fetched = [r for r in Server.requests[asked:] if r == wasm]
+        fetched = fetched[len([r for r in Server.revalidated[kept:] if r == wasm]):]
+        if len(fetched) != 1:
+            fail(f"a wasm of another type was fetched {len(fetched)} times")
+    finally:
+        Server.missing, Server.wasm_type = set(), wasm_type
+    unexpected = [e["message"] for e in driver.get_log("browser")
+                  if e["level"] == "SEVERE" and "404" not in e["message"]]
+    if unexpected:
+        fail(f"console errors on the bad servers: {unexpected}")
+    say("a wasm missing on the server: the page says so; served as another type: it starts, "
+        "fetched once")
 
 
 def main():
@@ -1074,16 +1017,14 @@ def main():
     if not os.path.isfile(os.path.join(folder, "index.html")):
         print(f"web: no web build in {folder} (scripts/build-web): skipped")
         return SKIP
-    for tool in (CHROMIUM, DRIVER, shutil.which("convert")):
-        if not tool or not os.path.exists(tool):
-            print(f"web: {tool or 'convert'} is not installed: skipped")
-            return SKIP
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        print("web: Chromium or its driver is not installed: skipped")
+        return SKIP
     work = tempfile.mkdtemp()
     httpd = serve(folder)
     driver = browser(os.path.join(work, "profile"))
     try:
-        run(driver, Page(driver, work), f"http://127.0.0.1:{httpd.server_address[1]}/", folder,
-            work)
+        run(driver, Page(driver), f"http://127.0.0.1:{httpd.server_address[1]}/", folder, work)
     finally:
         driver.quit()
         httpd.shutdown()
@@ -1093,36 +1034,30 @@ def main():
 
 def run(driver, page, url, folder, work):
     first = open_window(driver, page, url)
-    say(f"first frame {first:.0f} ms after the page was asked for; its place is the place the "
-        "page gave it when parsed, on whole pixels, and nothing on the page moved")
-    corners = page.pixels([CELLS[0], CELLS[9], CELLS[90], CELLS[99]])
-    if corners != [BLACK, "srgb(64,0,0)", "srgb(64,0,0)", "srgb(64,0,0)"]:
-        fail(f"the cells before a trial show {corners}")
-    say(f"window 582x423 at +{page.left}+{page.top}, cells in their places and colours")
-    # The page makes the program's context before the program asks; the program then gets that
-    # one, whatever it asks for, so it must ask for what the page made.
-    asked = [[kind, {k: v for k, v in attributes.items() if k in CONTEXT_ATTRIBUTES}]
-             for kind, attributes in driver.execute_script("return punktblick_layout.contexts")]
-    if len(asked) != 2 or asked[0] != asked[1]:
-        fail(f"the page made a context other than the program asked for: {asked}")
-
-    accessibility(driver, page)
-    exercise(page, work)
-    context_lost(page)
-    scales(page)
+    say(f"first frame {first:.0f} ms after the page was asked for, where the page put the window "
+        "when parsed; nothing on the page moved")
+    places(page)
+    face(driver)
+    tour(page)
+    exercise(page)
+    # What a person sees, kept where PUNKTBLICK_WEB_SHOTS names a folder.
+    page.press("Start")
+    page.answer(str(page.lit()))
+    driver.save_screenshot(os.path.join(os.environ.get("PUNKTBLICK_WEB_SHOTS", work), "right.png"))
+    page.press("Stop")
+    by_screen_reader(driver, page)
+    asleep(driver, page)
     offline(driver, page, url)
     tablets(driver, page, url)
     screens(driver, page, url)
     servers(driver, page, url, folder)
 
-    stored = driver.execute_script(
-        "return [document.cookie, localStorage.length, sessionStorage.length];")
+    stored = page.js("return [document.cookie, localStorage.length, sessionStorage.length];")
     if stored != ["", 0, 0]:
         fail(f"the page stored something: {stored}")
     own = {"/" + address.split("?")[0] for address in page_files(folder)[0]}
     strangers = {r.split("?")[0] for r in Server.requests} - own - {"/", "/sw.js", "/favicon.ico"}
-    resources = driver.execute_script(
-        "return performance.getEntriesByType('resource').map(e => e.name);")
+    resources = page.js("return performance.getEntriesByType('resource').map(e => e.name);")
     strangers |= {r for r in resources if not r.startswith(driver.current_url.rstrip("/"))}
     if strangers:
         fail(f"requests beyond the page's files: {sorted(strangers)}")
