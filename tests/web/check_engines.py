@@ -2,15 +2,15 @@
 # SPDX-FileCopyrightText: The Punktblick authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The web build in the other engines a school has: WebKit (Safari's, as WebKitGTK's MiniBrowser
-# driven through WebKitWebDriver) and Firefox ESR (through WebDriver BiDi, which it speaks itself),
-# both headful on the X display this runs on, with real pointer and key input. Each loads the
-# page, shows the window whole, and does the same trials as the Chromium test: a right and a wrong
-# answer, a level-4 display, a Start inside a level-2 display; its console shows no error. Where
-# the test has a session bus (dbus-run-session), Firefox is also answered through its accessibility
-# bridge, as a screen reader on the desktop does.
+# The page in the other engines a school has: WebKit (Safari's, as WebKitGTK's MiniBrowser driven
+# through WebKitWebDriver) and Firefox ESR (through WebDriver BiDi, which it speaks itself), both
+# headful on the X display this runs on, with real pointer and key input. Each loads the page,
+# shows every control where the desktop has it, and does the same trials as the Chromium test: a
+# right and a wrong answer, a level-4 display by its frames, a Start inside a level-2 display; a
+# small window; its console shows no error. Where the test has a session bus (dbus-run-session),
+# Firefox is also answered through its accessibility bridge, as a screen reader on the desktop
+# does.
 # Usage: check_engines.py BUILD-WEB-DIR  (exit 77: skipped, where no engine is installed)
-import base64
 import json
 import os
 import shutil
@@ -31,32 +31,19 @@ FIREFOX = "/usr/bin/firefox-esr"
 
 
 class EnginePage(web.Page):
-    """A page read from whole screenshots, for drivers without Chromium's clipped ones."""
+    """The page through another engine's driver: its own scripts, pointer and keys."""
 
-    def __init__(self, work, screenshot, act, js, settle, resize):
-        super().__init__(None, work)
-        self.screenshot, self.act, self.js, self.settle = screenshot, act, js, settle
+    def __init__(self, act, js, settle, resize):
+        super().__init__(None)
+        self.act, self.js, self.settle = act, js, settle
         self.resize = resize  # the page's size in CSS pixels, as the browser's window is made
 
-    def shot(self):
-        with open(self.shot_path, "wb") as f:
-            f.write(self.screenshot())
-        return self.shot_path
-
-    def pixels(self, points):
-        self.shot()
-        fmt = "".join(f"%[pixel:p{{{int(px * self.ratio)},{int(py * self.ratio)}}}]\\n"
-                      for px, py in (self.at(x, y) for x, y in points))
-        return subprocess.run(["convert", self.shot_path, "-alpha", "off", "-format", fmt, "info:"],
-                              capture_output=True, text=True, check=True).stdout.split()
-
-    def click(self, x, y, move_only=False):
-        px, py = map(round, self.at(x, y))
-        moves = [{"type": "pointerMove", "x": px, "y": py, "duration": 0}]
-        if not move_only:
-            moves += [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+    def click_at(self, x, y):
         self.act([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-                   "actions": moves}])
+                   "actions": [{"type": "pointerMove", "x": round(x), "y": round(y),
+                                "duration": 0},
+                               {"type": "pointerDown", "button": 0},
+                               {"type": "pointerUp", "button": 0}]}])
         self.settle()
 
     def type(self, text):
@@ -67,25 +54,18 @@ class EnginePage(web.Page):
         self.settle()
 
 
-# Resolves once the program has handled what came before (its posted events run from a task)
-# and the browser has drawn the frame after: a picture taken then shows the effect.
-SETTLE = ("requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(() => "
-          "requestAnimationFrame(() => done())), 0));")
+# Resolves once the browser has drawn the frame after what came before.
+SETTLE = "requestAnimationFrame(() => requestAnimationFrame(() => done()));"
 
 
 def wait_window(page):
-    """However long loading takes: the page shows the window at its own size, then its colour
-    fills the canvas."""
-    shown = "return getComputedStyle(document.getElementById('qtcanvas')).visibility"
-    web.wait_until("no window on the page", lambda: page.js(shown) == "visible", 90)
-    web.wait_until("the window not at its own size in a page of 600 x 480", lambda: page.js(
-        "return [innerWidth, innerHeight, punktblick.fit]") == [600, 480, 1], 10)
-    rect = page.js("const r = document.getElementById('qtcanvas').getBoundingClientRect();"
-                   "return [r.x, r.y];")
-    page.left, page.top = round(rect[0]), round(rect[1])
-    corners = [(0, 0), (581, 0), (0, 422), (581, 422)]
-    web.wait_until("no window's colour in the canvas",
-                   lambda: page.pixels(corners) == [web.WINDOW] * 4, 60)
+    """However long loading takes: the page shows the window, fitted to a page of 600 x 480."""
+    web.wait_until("no window on the page", lambda: page.js(
+        "return document.getElementById('status').hidden && "
+        "document.querySelectorAll('[role=cell]').length === 100"), 90)
+    web.wait_until("no page of 600 x 480", lambda: page.js(
+        "return [innerWidth, innerHeight]") == [600, 480], 10)
+    web.places(page)
 
 
 def webkit(url, work):
@@ -103,8 +83,7 @@ def webkit(url, work):
         # The page of the Chromium test, 600 x 480, whatever the browser's own bars take.
         inner = driver.execute_script("return [outerWidth - innerWidth, outerHeight - innerHeight]")
         driver.set_window_size(600 + inner[0], 480 + inner[1])
-        page = EnginePage(work, driver.get_screenshot_as_png,
-                          lambda actions: driver.execute("actions", {"actions": actions}),
+        page = EnginePage(lambda actions: driver.execute("actions", {"actions": actions}),
                           driver.execute_script, lambda: driver.execute_async_script(
                               "const done = arguments[0]; " + SETTLE),
                           lambda w, h: driver.set_window_size(w + inner[0], h + inner[1]))
@@ -165,12 +144,10 @@ class Bidi:
     def act(self, actions):
         self.send("input.performActions", {"context": self.context, "actions": actions})
 
-    def screenshot(self):
-        data = self.send("browsingContext.captureScreenshot", {"context": self.context})["data"]
-        return base64.b64decode(data)
-
 
 def plain(v):
+    if isinstance(v, (list, tuple)):
+        return {"type": "array", "value": [plain(item) for item in v]}
     return {"type": "number", "value": v} if isinstance(v, (int, float)) else \
         {"type": "string", "value": str(v)}
 
@@ -179,6 +156,8 @@ def value(remote):
     kind, v = remote.get("type"), remote.get("value")
     if kind == "array":
         return [value(item) for item in v]
+    if kind == "object":
+        return {key: value(item) for key, item in v}
     return None if kind in ("undefined", "null") else v
 
 
@@ -229,7 +208,7 @@ def firefox(url, work):
                                                   "viewport": {"width": 600, "height": 480}})
         bidi.send("browsingContext.navigate", {"context": bidi.context, "url": url,
                                                "wait": "complete"})
-        page = EnginePage(work, bidi.screenshot, bidi.act, bidi.js, bidi.settle,
+        page = EnginePage(bidi.act, bidi.js, bidi.settle,
                           lambda w, h: bidi.send("browsingContext.setViewport", {
                               "context": bidi.context, "viewport": {"width": w, "height": h}}))
         run(page, work)
@@ -250,24 +229,20 @@ def firefox(url, work):
 
 def run(page, work):
     wait_window(page)
-    web.exercise(page, work)
+    web.exercise(page)
 
 
 def small_window(page, screen):
     """The browser's window made small on a screen of one device pixel per CSS pixel, while the
-    program runs: the window drawn whole at its smaller size, and a trial by clicks."""
-    width, height, _, _, size = web.SCREENS[screen]
+    program runs: the window fitted whole to its space, and a trial by clicks."""
+    width, height, _, _ = web.SCREENS[screen]
     page.resize(width, height)
-    box = ("const r = document.getElementById('qtcanvas').getBoundingClientRect();"
-           "return [r.x, r.y, r.width, r.height, punktblick.fit];")
-    web.wait_until(f"{screen}: the window not fitted to {size}",
-                   lambda: page.js(box)[2:4] == list(size), 10)
-    x, y, _, _, page.scale = page.js(box)
-    page.left, page.top = round(x), round(y)
-    web.whole_window(page, 1, screen)
-    web.right_trial(page, 1)
-    web.say(f"{screen}, {width}x{height}: the window drawn whole at {size[0]}x{size[1]}, a "
-            "trial by clicks judged right")
+    web.wait_until(f"{screen}: the window not fitted to {width}x{height}",
+                   lambda: web.fitted(page, screen, width, height)[0], 10)
+    web.right_trial(page)
+    size = web.fitted(page, screen, width, height)[1]
+    web.say(f"{screen}, {width}x{height}: the window whole at {size[0]}x{size[1]}, a trial by "
+            "clicks judged right")
 
 
 def find(node, role, name):
@@ -277,15 +252,9 @@ def find(node, role, name):
 
 def through_the_bus(page):
     """As a screen reader reaches the page on the desktop, through Firefox's accessibility bridge:
-    the answer field found by its name and focused, the count typed on the keyboard, OK pressed."""
+    the answer field found by its name and focused, the count typed on the keyboard, OK pressed
+    through the bridge."""
     import pyatspi
-    page.click(*web.LEVEL[1])
-    for _ in range(20):  # until a count of two digits, which 9 trials in 10 light
-        page.click(*web.START)
-        n = web.lit_count(page)
-        if n >= 10:
-            break
-        page.click(*web.STOP)
 
     def found(role, name, usable=lambda node: True):
         """The page's object of the role and name, once the bridge has it and it is usable."""
@@ -300,6 +269,14 @@ def through_the_bus(page):
             return seen
         web.wait_until(f"no {name} on the accessibility bus", look, 30)
         return seen[0]
+
+    page.press("level 1")
+    for _ in range(20):  # until a count of two digits, which 9 trials in 10 light
+        page.press("Start")
+        n = page.lit()
+        if n >= 10:
+            break
+        page.press("Stop")
     field = found(pyatspi.ROLE_ENTRY, "Antwort")
     field.queryComponent().grabFocus()
     web.wait_until("the answer field did not take the focus", lambda: field.getState().contains(
@@ -309,11 +286,10 @@ def through_the_bus(page):
     # Found anew: the bridge tells an object's actions as they were when it was found.
     found(pyatspi.ROLE_PUSH_BUTTON, "OK", lambda ok: ok.queryAction().nActions).queryAction(
     ).doAction(0)
-    web.wait_until(f"no right verdict for {n} typed into the field the bus found",
-                   lambda: web.verdict_in_label(page, web.GREEN), 10)
-    page.click(*web.STOP)
-    web.say(f"through the accessibility bus: the field found and focused, {n} typed, OK pressed: "
-            "judged right")
+    page.verdict(True, n)
+    page.press("Stop")
+    web.say(f"through the accessibility bus: the field found by its name and focused, {n} typed, "
+            "OK pressed: judged right")
 
 
 def main():

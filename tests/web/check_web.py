@@ -264,8 +264,7 @@ class Page:
 
 # Installed before the page's own scripts: where the window stood once the page was parsed, how
 # far anything on the page moved since (the browser's layout-shift score), and the time of the
-# window's first frame, in ms from asking for the page; the time of every pointer release; and,
-# for each frame once watch_frames() is called, whether it shows the first cell lit. Builds
+# window's first frame, in ms from asking for the page. Builds
 # whose window was drawn into a canvas are timed by their first draw, so that benchmarks can
 # compare with them.
 LAYOUT = """
@@ -307,41 +306,59 @@ document.addEventListener('DOMContentLoaded', () => {
       requestAnimationFrame(first_frame);
   }).observe(status, {attributes: true});
 });
-window.clicks_seen = [];
-addEventListener('pointerup', (e) => clicks_seen.push(e.timeStamp), true);
 """
 
-# Notes, for each frame from the next on, its time and whether it shows the first cell lit: what
-# the cell is once the frame's last animation callback has run, whoever asked for it.
+# Notes, for each frame from the next on, its time and how many cells it shows lit: what the
+# cells are once the frame's last animation callback has run, whoever asked for it; and for each
+# pointer release, how many frames were noted before it. (A frame's time may lie before the
+# events it handles: Firefox gives its frames the time of the screen's refresh.)
 WATCH_FRAMES = """
 window.noted = [];
-const cell = document.querySelector("[role=cell]");
-const request = window.requestAnimationFrame.bind(window);
-window.requestAnimationFrame = (callback) => request((time) => {
-  callback(time);
-  const lit = getComputedStyle(cell).backgroundColor === arguments[0];
-  if (noted.length && noted[noted.length - 1][0] === time)
-    noted[noted.length - 1][1] = lit;
-  else
-    noted.push([time, lit]);
-});
-(function note() { requestAnimationFrame(note); })();
+window.noted_clicks = [];
+if (!window.watching) {
+  window.watching = true;
+  addEventListener("pointerup", (e) => noted_clicks.push([noted.length, e.timeStamp]), true);
+  const cells = document.querySelectorAll("[role=cell]");
+  const green = arguments[0];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    callback(time);
+    let lit = 0;
+    for (const cell of cells)
+      lit += getComputedStyle(cell).backgroundColor === green;
+    if (noted.length && noted[noted.length - 1][0] === time)
+      noted[noted.length - 1][1] = lit;
+    else
+      noted.push([time, lit]);
+  });
+  (function note() { requestAnimationFrame(note); })();
+}
 """
+
+
+# How far two frames' times may lie from their true distance: Firefox gives pages its clock to
+# the millisecond only, with jitter.
+TICK = 1.0
 
 
 def watch_frames(page):
     page.js(WATCH_FRAMES, GREEN)
 
 
-def display(page, clicks_back=1):
-    """Waits until the display begun by a click has gone dark: the ms from the click and from the
-    first frame that shows the cells lit to the first that shows them dark."""
+def display(page):
+    """Waits until the display begun by the last click has gone dark: the ms from the click, and
+    from the first frame that shows the cells it lit to the first that shows the field dark. A
+    Start inside a display lights its cells over those of the one before: its first frame is the
+    first whose count differs (where the counts are the same, the first after the click)."""
     def seen():
-        clicks, frames = page.js("return [clicks_seen, noted];")
-        click = clicks[-clicks_back]
-        lit = next((i for i, f in enumerate(frames) if f[0] >= click and f[1]), None)
-        dark = next((f[0] for f in frames[lit:] if not f[1]), None) if lit is not None else None
-        return None if dark is None else (dark - click, dark - frames[lit][0])
+        clicks, frames = page.js("return [noted_clicks, noted];")
+        (noted_before, click), after = clicks[-1], frames[clicks[-1][0]:]
+        before = frames[noted_before - 1][1] if noted_before else 0
+        lit = next((i for i, f in enumerate(after) if f[1] and f[1] != before), None)
+        if lit is None:
+            lit = next((i for i, f in enumerate(after) if f[1]), None)
+        dark = next((f[0] for f in after[lit:] if not f[1]), None) if lit is not None else None
+        return None if dark is None else (dark - click, dark - after[lit][0])
     wait_until("the display did not end", seen, 10)
     return seen()
 
@@ -478,7 +495,7 @@ def exercise(page):
     page.press("level 4")
     page.press("Start")
     after_click, shown = display(page)
-    if page.lit() != 0 or not 1000 - 0.01 <= shown <= 1000 + 100 or after_click > 1500:
+    if page.lit() != 0 or not 1000 - TICK <= shown <= 1000 + 100 or after_click > 1500:
         fail(f"level 4 on the screen {shown:.1f} ms, dark {after_click:.1f} ms after the click")
     say(f"level 4: on the screen {shown:.1f} ms by its frames, dark {after_click:.0f} ms after "
         "the click")
@@ -500,8 +517,8 @@ def exercise(page):
         fail(f"too slow to tell: OK pressed only {pressed:.2f} s into the outer display")
     wait_until("no verdict on the empty answer", lambda: page.state()["verdict"], 5)
     again = wait_until("OK never came back", lambda: "OK" in page.state()["enabled"], 6) - outer
-    if not (1000 - 0.01 <= inner <= 1100 and 3.9 <= again <= 5.0):
-        fail(f"inner display {inner:.1f} ms, OK back {again:.2f} s into the outer")
+    if not (1000 - TICK <= inner <= 1100 and 3.9 <= again <= 5.0):
+        fail(f"inner display {inner:.3f} ms, OK back {again:.2f} s into the outer")
     page.press("level 1")
     say(f"Start inside a level-2 display: the inner level-4 display {inner:.1f} ms, OK enabled "
         f"again {again:.2f} s into the outer one")
@@ -723,7 +740,7 @@ def screens(driver, page, url):
     if page.lit() != n:
         fail(f"the phone turned during a display: {n} cells lit before, {page.lit()} after")
     _, shown = display(page)
-    if not 4000 - 0.01 <= shown <= 4100:
+    if not 4000 - TICK <= shown <= 4100:
         fail(f"a level-2 display with a turn of the phone was on the screen {shown:.1f} ms")
     tap(driver, page, "answer")
     # The on-screen keyboard opens and takes the lower part of the page: nothing moves.
