@@ -36,6 +36,7 @@ TYPES = {
     ".html": ("text/html", True), ".js": ("text/javascript", True),
     ".wasm": ("application/wasm", True), ".webmanifest": ("application/manifest+json", True),
     ".svg": ("image/svg+xml", True), ".txt": ("text/plain", True), ".png": ("image/png", False),
+    ".woff2": ("font/woff2", False),
 }
 # What the browser says it takes, and the coding a compressible file must come in then.
 ACCEPTS = {"br, gzip, deflate": "br", "gzip, deflate": "gzip", "identity": None}
@@ -219,7 +220,7 @@ def check_page(name, driver, page, port, folder, log):
     then the page starts with the network cut."""
     url = f"https://127.0.0.1:{port}{PATH}"
     web.open_window(driver, page, url)
-    web.right_trial(page, 1)
+    web.right_trial(page)
     with open(log) as f:
         sent = {tuple(line.split()) for line in f}
     for half in (web.half(folder, ".js"), web.half(folder, ".wasm")):
@@ -246,8 +247,7 @@ def main():
     cert, key, spki = certificate(work)
     driver = web.browser(os.path.join(work, "profile"),
                          f"--ignore-certificate-errors-spki-list={spki}")
-    page = web.Page(driver, work)
-    # Brotli copies as the shipped build makes them; the quick build leaves them out.
+    page = web.Page(driver)
     # The folder's files as a school puts them up: the shipped folder also holds the build trees
     # and the zip.
     sealed = os.path.join(work, "folder")
