@@ -2,15 +2,14 @@
 # SPDX-FileCopyrightText: The Punktblick authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The web build in headless Chromium: time from asking for the page to the window's first draw,
+# The web build in headless Chromium: time from asking for the page to the window's first frame,
 # on a first visit, the visit after it, two later ones and one in a new tab, the browser's CPU
-# while the page waits for input and while a display runs, and how late each timed display lasts
-# on the screen, read from inside the page: every draw of the window is followed by a read of the
-# first cell's pixel, and every animation frame's start is noted (the time the browser gives the
-# frame, not the moment the noting callback runs, which may come after the window's own has
-# drawn), so the frame that first shows the cells lit and the one that first shows them dark are
-# known by the browser's own frame times: a display's screen time runs from the start of the one
-# to the start of the other.
+# while the page waits for input and while a display runs, and how long each timed display lasts
+# on the screen, read from inside the page: each animation frame notes, once its callbacks have
+# run, how many cells it shows lit, under the time the browser gives the frame, so a display's
+# screen time runs from the start of the frame that first shows the cells lit to the start of the
+# one that first shows them dark. A build beside it (--beside) has its start timed only: builds
+# whose window was a canvas are timed by its first draw.
 # Usage: bench/web.py [BUILD-WEB-DIR] [--beside OTHER-BUILD-WEB-DIR] [--runs N] [--cpu N]
 #                     [--line MBIT]
 #   (default build-web, 5 runs); --beside times another build's start in turn with this one's;
@@ -140,12 +139,12 @@ def main():
             work = tempfile.mkdtemp()
             driver = browser(work)
             try:
-                visits(driver, web.Page(driver, work), other_url, beside, other_times)
+                visits(driver, web.Page(driver), other_url, beside, other_times)
             finally:
                 driver.quit()
         work = tempfile.mkdtemp()
         driver = browser(work)
-        page = web.Page(driver, work)
+        page = web.Page(driver)
         try:
             if run == 0:  # the browser's own share, with an empty page, once it has settled
                 driver.get("about:blank")
@@ -154,22 +153,18 @@ def main():
             visits(driver, page, url, folder, times)
             if run == 0:
                 idle = renderer_cpu(driver, 5.0)
-            page.js(web.WATCH)
+            web.watch_frames(page)
             for level, seconds in ((4, 1), (3, 2), (2, 4)):
-                page.click(*web.LEVEL[level])
-                page.click(*web.START)
+                page.press(f"level {level}")
+                page.press("Start")
                 if run == 0 and level == 2:
                     busy = renderer_cpu(driver, 3.0)
-                web.wait_dark(page, f"the {seconds} s display did not end")
-                click, lit_at, dark = web.last_display(page)
-                starts = driver.execute_script("return frame_starts;")
-                lit_frame = max(t for t in starts if t <= lit_at)
-                dark_frame = max(t for t in starts if t <= dark)
-                screen[seconds].append(dark_frame - lit_frame)
+                click, lit, dark = web.display_times(page)
+                screen[seconds].append(dark - lit)
                 after_click[seconds].append(dark - click)
                 # Frames begun after the screen time reached the length, before the dark one.
-                deadline = lit_frame + 1000 * seconds
-                frames_late[seconds].append(sum(deadline <= t < dark_frame for t in starts))
+                starts = [f[0] for f in driver.execute_script("return noted;")]
+                frames_late[seconds].append(sum(lit + 1000 * seconds <= t < dark for t in starts))
         finally:
             driver.quit()
     httpd.shutdown()

@@ -347,9 +347,16 @@ def watch_frames(page):
 
 def display(page):
     """Waits until the display begun by the last click has gone dark: the ms from the click, and
-    from the first frame that shows the cells it lit to the first that shows the field dark. A
-    Start inside a display lights its cells over those of the one before: its first frame is the
-    first whose count differs (where the counts are the same, the first after the click)."""
+    from the first frame that shows the cells it lit to the first that shows the field dark."""
+    click, lit, dark = display_times(page)
+    return dark - click, dark - lit
+
+
+def display_times(page):
+    """The times of the last click, of the first frame that shows the cells it lit and of the
+    first that shows the field dark again, once that has come. A Start inside a display lights
+    its cells over those of the one before: its first frame is the first whose count differs
+    (where the counts are the same, the first after the click)."""
     def seen():
         clicks, frames = page.js("return [noted_clicks, noted];")
         (noted_before, click), after = clicks[-1], frames[clicks[-1][0]:]
@@ -358,7 +365,7 @@ def display(page):
         if lit is None:
             lit = next((i for i, f in enumerate(after) if f[1]), None)
         dark = next((f[0] for f in after[lit:] if not f[1]), None) if lit is not None else None
-        return None if dark is None else (dark - click, dark - after[lit][0])
+        return None if dark is None else (click, after[lit][0], dark)
     wait_until("the display did not end", seen, 10)
     return seen()
 
