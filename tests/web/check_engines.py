@@ -96,11 +96,14 @@ def webkit(url, work):
         driver.quit()
 
 
-# Errors the page reports, as its console would show them.
+# Errors the page reports, as its console would show them, and what its content security policy
+# refused.
 CONSOLE = """
 window.console_errors = window.console_errors || [];
 window.addEventListener('error', e => console_errors.push(String(e.message)));
 window.addEventListener('unhandledrejection', e => console_errors.push('Unhandled Promise Rejection: ' + e.reason));
+document.addEventListener('securitypolicyviolation', e => console_errors.push(
+  `policy: ${e.effectiveDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`));
 """
 
 
@@ -206,6 +209,7 @@ def firefox(url, work):
                 time.sleep(0.5)
         bidi.send("browsingContext.setViewport", {"context": bidi.context,
                                                   "viewport": {"width": 600, "height": 480}})
+        bidi.send("script.addPreloadScript", {"functionDeclaration": f"() => {{ {CONSOLE} }}"})
         bidi.send("browsingContext.navigate", {"context": bidi.context, "url": url,
                                                "wait": "complete"})
         page = EnginePage(bidi.act, bidi.js, bidi.settle,
@@ -216,7 +220,8 @@ def firefox(url, work):
             through_the_bus(page)
         small_window(page, "laptop, narrow window")
         return [e["params"].get("text") for e in bidi.events
-                if e.get("method") == "log.entryAdded" and e["params"].get("level") == "error"]
+                if e.get("method") == "log.entryAdded" and e["params"].get("level") == "error"] + \
+            page.js("return window.console_errors || []")
     finally:
         browser.terminate()
         try:

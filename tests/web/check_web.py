@@ -263,12 +263,15 @@ class Page:
 
 
 # Installed before the page's own scripts: where the window stood once the page was parsed, how
-# far anything on the page moved since (the browser's layout-shift score), and the time of the
-# window's first frame, in ms from asking for the page. Builds
-# whose window was drawn into a canvas are timed by their first draw, so that benchmarks can
-# compare with them.
+# far anything on the page moved since (the browser's layout-shift score), the time of the
+# window's first frame, in ms from asking for the page, and what the page's content security
+# policy refused. Builds whose window was drawn into a canvas are timed by their first draw, so
+# that benchmarks can compare with them.
 LAYOUT = """
 window.punktblick_layout = {shift: 0, parsed: null, drawn: null, resized: false, moved: []};
+window.punktblick_violations = [];
+document.addEventListener('securitypolicyviolation', (e) => punktblick_violations.push(
+  `${e.effectiveDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`));
 let punktblick_drawn;
 punktblick_layout.first = new Promise((resolve) => { punktblick_drawn = resolve; });
 const first_frame = (time) => {
@@ -394,6 +397,9 @@ def open_window(driver, page, url):
     if layout["parsed"] != place or any(v != int(v) for v in place[:2]):
         fail(f"the window stood at {layout['parsed']} once the page was parsed and stands at "
              f"{place} when shown")
+    violations = page.js("return punktblick_violations")
+    if violations:
+        fail(f"the page broke its own policy: {violations}")
     if layout["shift"] > 0:
         fail(f"the page's layout shifted by {layout['shift']:.4f} while the program started: "
              f"{'; '.join(layout['moved'])}")
@@ -1012,12 +1018,13 @@ def servers(driver, page, url, folder):
     wasm_type, wasm = Server.wasm_type, "/" + half(folder, ".wasm")
     said = "const s = document.getElementById('status'); return s.hidden ? '' : s.textContent"
     try:
-        Server.missing = {wasm}
-        driver.get(fresh)
-        wait_until("no word that the program is missing", lambda: "konnte nicht starten" in
-                   page.js(said), 30)
-        if "404" not in page.js(said):
-            fail(f"without the wasm the page says: {page.js(said)}")
+        for missing, word in ((wasm, "404"), ("/" + half(folder, ".js"), "punktblick.js fehlt")):
+            Server.missing = {missing}
+            driver.get(fresh)
+            wait_until(f"no word that {missing} is missing", lambda: "konnte nicht starten" in
+                       page.js(said), 30)
+            if word not in page.js(said):
+                fail(f"without {missing} the page says: {page.js(said)}")
         Server.missing, Server.wasm_type = set(), "application/octet-stream"
         asked, kept = len(Server.requests), len(Server.revalidated)
         open_window(driver, page, fresh)
@@ -1032,8 +1039,8 @@ def servers(driver, page, url, folder):
                   if e["level"] == "SEVERE" and "404" not in e["message"]]
     if unexpected:
         fail(f"console errors on the bad servers: {unexpected}")
-    say("a wasm missing on the server: the page says so; served as another type: it starts, "
-        "fetched once")
+    say("the program's script or wasm missing on the server: the page says so; the wasm served as "
+        "another type: it starts, fetched once")
 
 
 def main():
@@ -1076,6 +1083,8 @@ def run(driver, page, url, folder, work):
     screens(driver, page, url)
     servers(driver, page, url, folder)
 
+    if page.js("return punktblick_violations"):
+        fail(f"the page broke its own policy: {page.js('return punktblick_violations')}")
     stored = page.js("return [document.cookie, localStorage.length, sessionStorage.length];")
     if stored != ["", 0, 0]:
         fail(f"the page stored something: {stored}")
