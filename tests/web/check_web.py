@@ -1043,6 +1043,31 @@ def servers(driver, page, url, folder):
         "another type: it starts, fetched once")
 
 
+def without_wasm_policy(driver, page, folder):
+    """A browser whose policy cannot allow WebAssembly alone (Safari 15), as Chromium is with a
+    page that does not ask for it: the page says in German what the browser lacks."""
+    copy = tempfile.mkdtemp()
+    shutil.copytree(folder, copy, dirs_exist_ok=True)
+    index = os.path.join(copy, "index.html")
+    with open(index, encoding="utf-8") as f:
+        text = f.read()
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(text.replace("script-src 'self' 'wasm-unsafe-eval'", "script-src 'self'"))
+    for packed in (index + ".br", index + ".gz"):
+        os.remove(packed)
+    httpd = serve(copy)
+    try:
+        driver.get(f"http://localhost:{httpd.server_address[1]}/")
+        said = "const s = document.getElementById('status'); return s.hidden ? '' : s.textContent"
+        wait_until("no word of what the browser lacks", lambda: "Safari ab Version 16" in
+                   page.js(said), 30)
+    finally:
+        httpd.shutdown()
+        shutil.rmtree(copy, ignore_errors=True)
+    driver.get_log("browser")  # the refusal, which the browser reports as an error
+    say(f"a browser that cannot allow WebAssembly under the page's policy: {page.js(said)!r}")
+
+
 def main():
     folder = sys.argv[1]
     if not os.path.isfile(os.path.join(folder, "index.html")):
@@ -1103,6 +1128,7 @@ def run(driver, page, url, folder, work):
     say(f"nothing stored, {len(set(Server.requests))} files fetched, {len(log)} console lines, "
         "no error")
     rebuilds(driver, page, folder)
+    without_wasm_policy(driver, page, folder)
 
 
 if __name__ == "__main__":
