@@ -50,7 +50,29 @@ struct Frame
 {
     Clock::Token token;
     std::function<void(double)> shown;
+    double changedMs; // when the change to be shown was made
 };
+
+// A browser may draw a frame after input came in under the time of the frame before (Firefox
+// does): counted from that time, a display would be cut short. The frame that shows a change is
+// taken to be the first that began after it; where the browser began a frame before the input
+// and drew the change in it (Chromium does), that counts a display a frame longer, never
+// shorter.
+EM_BOOL frameShown(double frameMs, void *data)
+{
+    auto *frame = static_cast<Frame *>(data);
+    if (frame->token.expired()) {
+        delete frame;
+        return EM_FALSE;
+    }
+    if (frameMs < frame->changedMs) {
+        emscripten_request_animation_frame(frameShown, frame);
+        return EM_FALSE;
+    }
+    const std::unique_ptr<Frame> shown(frame);
+    shown->shown(frameMs / 1000.0);
+    return EM_FALSE;
+}
 
 } // namespace
 
@@ -78,11 +100,5 @@ void PageClock::alarm(double at, Token token, std::function<void()> ring)
 void PageClock::whenShown(Token token, std::function<void(double)> shown)
 {
     emscripten_request_animation_frame(
-        [](double frameMs, void *data) -> EM_BOOL {
-            const std::unique_ptr<Frame> frame(static_cast<Frame *>(data));
-            if (!frame->token.expired())
-                frame->shown(frameMs / 1000.0);
-            return EM_FALSE;
-        },
-        new Frame{std::move(token), std::move(shown)});
+        frameShown, new Frame{std::move(token), std::move(shown), emscripten_get_now()});
 }

@@ -316,11 +316,6 @@ def main():
                 print(f"engines: {name}: {', '.join(missing)} not installed: skipped")
                 continue
             web.PREFIX = f"{name}: "
-            # Firefox gives a frame the time of the screen's refresh, and the clicks its driver
-            # makes may fall between the times of two frames: now and then the test sees a
-            # display's first lit frame one frame away from the one the page counted from. The
-            # page's own count is checked to the millisecond in Chromium.
-            web.TICK = 17.0 if name == "Firefox" else 1.0
             work = tempfile.mkdtemp()
             try:
                 errors = engine(url, work)
