@@ -6,7 +6,7 @@
 # driven with real clicks, keys and taps. The window stands where the page put it when parsed,
 # every control where the desktop has it, in the window's colours, with the face the page brings;
 # the keyboard's tour, the answer field's limit; trials at level 1 with both verdicts, by clicks
-# and through the accessibility tree alone; displays measured by the browser's frames, also a
+# and through the accessibility tree alone; axe-core's rules; displays measured by the browser's frames, also a
 # Start inside one. As a Chromebook, an iPad and an Android tablet it is answered by taps and
 # on-screen typing alone; on phones, a tablet and a board the window fills the space it has, and
 # a turn of the phone keeps a display. It installs, starts with the network cut, takes a rebuild
@@ -594,6 +594,36 @@ def by_screen_reader(driver, page):
         f"cells in ten rows; a trial through it alone, {spoken} read")
 
 
+# axe-core's rules on the page as it stands: the violations, each with the places it found.
+AXE = """
+const done = arguments[arguments.length - 1];
+axe.run(document).then((found) => done(found.violations.concat(found.incomplete).map(
+  (v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(" ")).join(", ")})`)),
+  (error) => done([String(error)]));
+"""
+
+
+def axe(driver, page):
+    """axe-core (npm, pinned) finds nothing to fault or to doubt, before a trial and with each
+    verdict shown."""
+    tool = subprocess.run(["bash", os.path.join(HERE, "..", "..", "scripts", "npm-tools"), "axe"],
+                          capture_output=True, text=True, check=True).stdout.strip()
+    with open(os.path.join(tool, "axe.min.js"), encoding="utf-8") as f:
+        page.js(f.read())
+    for right in (None, True, False):
+        if right is not None:
+            page.press("Start")
+            n = page.lit()
+            page.answer(str(n if right else n % 100 + 1))
+            page.verdict(right, n)
+        found = driver.execute_async_script(AXE)
+        if found:
+            fail(f"axe-core: {found}")
+        if right is not None:
+            page.press("Stop")
+    say("axe-core: no violation and nothing in doubt, before a trial and with each verdict")
+
+
 def tap(driver, page, name):
     point = dict(zip("xy", page.centre(name)))
     driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart",
@@ -1102,6 +1132,7 @@ def run(driver, page, url, folder, work):
     driver.save_screenshot(os.path.join(os.environ.get("PUNKTBLICK_WEB_SHOTS", work), "right.png"))
     page.press("Stop")
     by_screen_reader(driver, page)
+    axe(driver, page)
     asleep(driver, page)
     offline(driver, page, url)
     tablets(driver, page, url)
