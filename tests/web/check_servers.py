@@ -293,7 +293,7 @@ def check_page(driver, page, port, folder, log):
     web.open_window(driver, page, url)
     outcome = driver.execute_async_script(web.NEW_WORKER)
     web.open_window(driver, page, url)
-    if outcome != "activated" or page.js("return window.punktblick_build") != 2:
+    if not outcome.startswith("activated") or page.js("return window.punktblick_build") != 2:
         web.fail(f"an update: its worker {outcome}, the next visit ran "
                  f"{page.js('return window.punktblick_build || 1')}")
     web.right_trial(page)

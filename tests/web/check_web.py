@@ -947,7 +947,8 @@ def rebuild(copy, mark):
     return page_files(copy)[1]
 
 
-# Waits for the worker that a visit found new to be kept or thrown away.
+# Waits for the worker that a visit found new to be kept or thrown away, if that has not happened
+# already.
 NEW_WORKER = """const done = arguments[arguments.length - 1];
 navigator.serviceWorker.getRegistration().then((registration) => {
   const watch = (worker) => {
@@ -959,7 +960,10 @@ navigator.serviceWorker.getRegistration().then((registration) => {
   };
   if (registration.installing) return watch(registration.installing);
   registration.addEventListener("updatefound", () => watch(registration.installing));
-  registration.update().catch((error) => done("redundant: " + error));
+  // Found and taken over before this asked: the worker that runs is the newest there is.
+  registration.update().then(() => {
+    if (!registration.installing && !registration.waiting) done("activated before");
+  }, (error) => done("redundant: " + error));
 });"""
 
 
