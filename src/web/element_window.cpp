@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ void describe(int element, std::string_view description)
     pb_describe(element, std::string(description).c_str());
 }
 
+std::string cssColour(design::Rgb rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb) & 0xffffffu);
+    return text;
+}
+
 void designPixels(const char *name, int twips)
 {
     pb_design(name, (std::to_string(design::pixels(twips)) + "px").c_str());
@@ -76,6 +84,7 @@ ElementWindow::ElementWindow()
     designPixels("title-indent", design::FrameTitleIndent);
     designPixels("title-gap", design::FrameTitleGap);
     designPixels("focus-margin", design::CellFocusMargin);
+    pb_design("untouched-cell", cssColour(design::UntouchedCell).c_str());
     pb_window(design::pixels(design::ClientWidth), design::pixels(design::ClientHeight),
               colour(design::WindowColour));
 
@@ -86,9 +95,10 @@ ElementWindow::ElementWindow()
         cells_[index] =
             make(Cell, design::cell(i), std::string(design::CellName) + ' ' + std::to_string(i + 1),
                  i / design::CellsPerRow);
-        colours_[index] = i == 0 ? design::DarkCell : design::UntouchedCell;
-        pb_colour(cells_[index], colour(colours_[index]), 0);
+        colours_[index] = design::UntouchedCell;
     }
+    // Untouched from the page's style: one colour set instead of a hundred.
+    paintFirst(1, design::DarkCell);
     buttons_[0] = make(PushButton, design::StartButton, design::StartCaption);
     buttons_[1] = make(PushButton, design::StopButton, design::StopCaption);
     const int group = make(GroupBox, design::LevelFrame, design::LevelCaption);

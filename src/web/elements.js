@@ -200,10 +200,15 @@ mergeInto(LibraryManager.library, {
   // page then fits to its space.
   pb_window__deps: ["$pb"],
   pb_window: function (width, height, background) {
-    const style = document.getElementById("window").style;
-    style.width = width + "px";
-    style.height = height + "px";
-    style.backgroundColor = pb.css(background);
+    const frame = document.getElementById("window");
+    frame.style.backgroundColor = pb.css(background);
+    // The page placed the window at the size the build gave it: only another size is placed
+    // again, which costs the start a layout of the page.
+    if (frame.dataset.size === width + "x" + height)
+      return;
+    frame.dataset.size = width + "x" + height;
+    frame.style.width = width + "px";
+    frame.style.height = height + "px";
     if (typeof punktblick === "object" && punktblick.place)
       punktblick.place();
   },
